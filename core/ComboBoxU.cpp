@@ -1,0 +1,50 @@
+#include "core/ComboBoxU.h"
+
+#include "core/EditD.h"
+#include "core/Numbers.h"
+
+namespace kolvane {
+
+namespace {
+// The factor is read from at most this many characters after the "|".
+constexpr size_t kMaxFactorChars = 50;
+}  // namespace
+
+void TComboBox::SetItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  NotifyObserver();
+}
+
+void TComboBox::UserSelect(int index) {
+  SetItemIndex(index);
+  if (OnChange) OnChange(*this);
+}
+
+std::string TComboBoxU::GetUnit() const {
+  if (ItemIndex() < 0) return "";
+  const std::string& item = Items()[static_cast<size_t>(ItemIndex())];
+  return RemoveBlanks(std::string_view(item).substr(0, item.find('|')));
+}
+
+double TComboBoxU::Factor(int index) const {
+  const std::string& item = Items().at(static_cast<size_t>(index));
+  size_t bar = item.find('|');
+  std::string_view text =
+      bar == std::string::npos ? std::string_view() : std::string_view(item).substr(bar + 1);
+  return ParseNumber(Trim(text.substr(0, kMaxFactorChars)));
+}
+
+void TComboBoxU::AfterLayoutLoaded() {
+  SetItemIndex(Items().empty() ? -1 : 0);
+  if (associated_ && ItemIndex() >= 0) associated_->SetExchange(Factor(0));
+}
+
+void TComboBoxU::UserSelect(int index) {
+  SetItemIndex(index);
+  if (associated_ && ItemIndex() >= 0) associated_->SetExchange(Factor(ItemIndex()));
+  if (OnChange) OnChange(*this);
+}
+
+}  // namespace kolvane

@@ -1,0 +1,54 @@
+#pragma once
+// Drop-down lists: the plain choice list and the unit selector that sets its field's factor.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+
+namespace kolvane {
+
+class TComboBox : public TControl {
+ public:
+  TComboBox(std::string name, std::vector<std::string> items)
+      : TControl(std::move(name)), items_(std::move(items)) {}
+  std::string_view ClassName() const override { return "TComboBox"; }
+
+  const std::vector<std::string>& Items() const { return items_; }
+  int ItemIndex() const { return itemIndex_; }
+  // A change from program code: runs no change operation. -1 selects nothing.
+  void SetItemIndex(int index);
+  // A change by the user: selects, then runs the change operation.
+  virtual void UserSelect(int index);
+
+  std::function<void(TComboBox&)> OnChange;
+
+ private:
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+};
+
+class TEditD;
+
+class TComboBoxU : public TComboBox {
+ public:
+  using TComboBox::TComboBox;
+  std::string_view ClassName() const override { return "TComboBoxU"; }
+
+  TEditD* Associated() const { return associated_; }
+  void SetAssociated(TEditD* field) { associated_ = field; }
+
+  // The unit name of the selected item, blanks removed.
+  std::string GetUnit() const;
+  // The factor to SI of an item: the text after its first "|", read as a number.
+  double Factor(int index) const;
+
+  // After the layout is loaded: the first item, whatever was stored, and its factor.
+  void AfterLayoutLoaded();
+  void UserSelect(int index) override;
+
+ private:
+  TEditD* associated_ = nullptr;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,99 @@
+#include "core/EditD.h"
+
+#include <cmath>
+
+#include "core/Errors.h"
+#include "core/Form.h"
+#include "core/Numbers.h"
+
+namespace kolvane {
+
+void TEdit::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  if (OnChange) OnChange(*this);
+  NotifyObserver();
+}
+
+void TEdit::SetReadOnly(bool v) {
+  if (readOnly_ == v) return;
+  readOnly_ = v;
+  NotifyObserver();
+}
+
+void TEdit::SetColor(TColor c) {
+  if (color_ == c) return;
+  color_ = c;
+  NotifyObserver();
+}
+
+void TEdit::SetFontColor(TColor c) {
+  if (fontColor_ == c) return;
+  fontColor_ = c;
+  NotifyObserver();
+}
+
+TEditD::TEditD(std::string name) : TEdit(std::move(name)) {
+  SetMyResolved(true);
+}
+
+void TEditD::SetExchange(double factor) {
+  // A zero or broken factor (a damaged project file) would turn every number into nonsense.
+  if (!(factor > 0) || !std::isfinite(factor)) {
+    throw EConvertError("'" + FormatStored(factor) + "' is not a valid unit factor");
+  }
+  std::string_view trimmed = Trim(Text());
+  if (!trimmed.empty()) {
+    if (auto v = TryParseNumber(trimmed)) SetText(FormatStored(*v * exchange_ / factor));
+  }
+  exchange_ = factor;
+}
+
+void TEditD::SetMyResolved(bool v) {
+  ctl3D_ = v;
+  myResolved_ = v;
+  SetFontColor(clBlue);
+  NotifyObserver();
+}
+
+TLabel* TEditD::MyLabel() const {
+  if (labelName_.empty() || !Owner()) return nullptr;
+  return Owner()->Find<TLabel>(labelName_);
+}
+
+void TEditD::SetMyLabel(const TLabel* label) {
+  labelName_ = label ? label->Name() : "";
+}
+
+double TEditD::ValueSI() const {
+  return ParseNumber(Trim(Text())) * exchange_;
+}
+
+void TEditD::SetValueSI(double x) {
+  SetText(FormatStored(x / exchange_));
+}
+
+std::string TEditD::FloatStr() const {
+  if (auto v = TryParseNumber(TrimLeft(Text()))) return FormatShown(*v);
+  return std::string(Trim(Text()));
+}
+
+std::string TEditD::DrawShownText() const {
+  std::string s = FloatStr();
+  if (!myResolved_ && s.empty() && !ReadOnly()) s = kMustInput;
+  return s;
+}
+
+void TEditD::SetCtl3D(bool v) {
+  if (ctl3D_ == v) return;
+  ctl3D_ = v;
+  NotifyObserver();
+}
+
+void TEditD::SetCursor(CursorShape c) {
+  if (cursor_ == c) return;
+  cursor_ = c;
+  NotifyObserver();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,134 @@
+#include "core/KolvaneForm.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace kolvane {
+
+namespace {
+
+// The variable whose field (suffix 'D') or unit selector (suffix 'U') has this name.
+std::optional<Var> VarOfControl(std::string_view name, char suffix) {
+  if (name.empty() || name.back() != suffix) return std::nullopt;
+  std::string_view stem = name.substr(0, name.size() - 1);
+  for (const VariableDef& def : Variables()) {
+    if (def.stem == stem) return def.var;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> UnitItems(UnitListId id) {
+  const UnitListDef& list = UnitList(id);
+  std::vector<std::string> items;
+  for (const UnitItem& item : list.items)
+    items.push_back(UnitItemText(list, item));
+  return items;
+}
+
+std::string LabelName(std::string_view controlName) {
+  // Fields and selectors drop their 'D'; choice lists keep their name.
+  std::string_view base = controlName;
+  if (!base.starts_with("CB") && base.ends_with('D')) base.remove_suffix(1);
+  return std::string(base) + "L";
+}
+
+}  // namespace
+
+KolvaneForm::KolvaneForm() {
+  for (std::string_view name : OwnershipOrder()) {
+    if (auto v = VarOfControl(name, 'D')) {
+      fields_[static_cast<size_t>(*v)] = &Add<TEditD>(std::string(name));
+    } else if (auto u = VarOfControl(name, 'U')) {
+      units_[static_cast<size_t>(*u)] =
+          &Add<TComboBoxU>(std::string(name), UnitItems(Variable(*u).units));
+    } else if (name.starts_with("CB")) {
+      for (const ChoiceListDef& def : ChoiceLists()) {
+        if (def.name != name) continue;
+        auto& box = Add<TComboBox>(std::string(name),
+                                   std::vector<std::string>(def.items.begin(), def.items.end()));
+        box.SetItemIndex(0);
+        box.SetEnabled(!def.off);
+        (name == "CBTT" ? cbtt_ : name == "CBArrSW" ? cbArrSW_ : cbvh_) = &box;
+      }
+    } else {
+      Add<TEdit>(std::string(name));
+    }
+  }
+
+  // Labels, buttons and the message line are not saved; they follow the saved controls.
+  for (const VariableDef& def : Variables()) {
+    size_t i = static_cast<size_t>(def.var);
+    TEditD& field = *fields_[i];
+    TComboBoxU& unit = *units_[i];
+    TLabel& label = Add<TLabel>(std::string(def.stem) + "L", std::string(def.caption));
+    labels_[i] = &label;
+    field.SetMyLabel(&label);
+    unit.SetAssociated(&field);
+    unit.AfterLayoutLoaded();
+    if (def.must) field.SetMyResolved(false);
+    field.SetFontColor(def.fontColor);
+    field.SetCtl3D(!def.flat);
+    field.SetReadOnly(def.readOnly);
+    field.SetText(std::string(def.startText));
+    if (def.off) {
+      field.SetEnabled(false);
+      unit.SetEnabled(false);
+      label.SetEnabled(false);
+    }
+  }
+  for (const InfoFieldDef& def : InfoFields()) {
+    Add<TLabel>(LabelName(def.name), std::string(def.caption));
+  }
+  for (const ChoiceListDef& def : ChoiceLists()) {
+    Add<TLabel>(LabelName(def.name), std::string(def.caption));
+  }
+  for (const PickerDef& def : Pickers()) {
+    Add<TSpeedButton>(std::string(def.name)).SetEnabled(def.enabled);
+  }
+  memo_ = &Add<TMemo>("MemoMessage");
+
+  // Hooked last, so building the window does not count as a change of the case.
+  for (const auto& c : Components()) {
+    if (auto* edit = dynamic_cast<TEdit*>(c.get()))
+      edit->OnChange = [this](TEdit&) { AnyDataChange(); };
+  }
+  for (TComboBox* box : {cbtt_, cbArrSW_, cbvh_}) {
+    box->OnChange = [this](TComboBox&) { recalcPending_ = true; };
+  }
+}
+
+void KolvaneForm::SetModified(bool v) {
+  if (modified_ == v) return;
+  modified_ = v;
+  if (OnModifiedChanged) OnModifiedChanged(v);
+}
+
+void KolvaneForm::AnyDataChange() {
+  SetModified(true);
+}
+
+std::vector<TComponent*> KolvaneForm::TabOrderControls() const {
+  std::vector<TComponent*> out;
+  for (std::string_view name : TabOrder())
+    out.push_back(FindComponent(name));
+  return out;
+}
+
+void SBClearClick(TComponent* active, Host& host) {
+  auto* field = dynamic_cast<TEditD*>(active);
+  if (!field) return;
+  TLabel* label = field->MyLabel();
+  MessageBoxRequest ask;
+  ask.text = "你要清除数据:" + (label ? label->Caption() : std::string()) + "?";
+  ask.caption = "清除数据";
+  ask.icon = MsgIcon::Question;
+  ask.buttons = MsgButtons::YesNo;
+  ask.defaultButton = MsgResult::No;
+  if (host.MessageBox(ask) == MsgResult::Yes) field->SetText("");
+  field->SetColor(clWindow);
+  field->SetEnabled(true);
+  field->SetReadOnly(false);
+}
+
+}  // namespace kolvane

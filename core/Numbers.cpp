@@ -1,0 +1,197 @@
+#include "core/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/Errors.h"
+
+namespace kolvane {
+
+namespace {
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Checks the grammar by hand, so that from_chars never sees a form it would read differently
+// (it rejects "+1" and accepts "inf").
+bool IsNumberText(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i]))
+    ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();
+}
+
+// Rough decimal exponent of an unsigned number text that passed IsNumberText: only its sign
+// matters, to tell overflow from underflow.
+long DecimalMagnitude(std::string_view s) {
+  long position = 0;  // digits of the first non-zero digit before (+) or after (-) the point
+  bool seenPoint = false, seenNonZero = false;
+  size_t i = 0;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] == '.') {
+      seenPoint = true;
+    } else if (!seenNonZero && s[i] != '0') {
+      seenNonZero = true;
+      if (seenPoint) --position;
+    } else if (seenNonZero && !seenPoint) {
+      ++position;
+    } else if (!seenNonZero && seenPoint) {
+      --position;
+    }
+  }
+  long exponent = i < s.size() ? std::strtol(std::string(s.substr(i + 1)).c_str(), nullptr, 10) : 0;
+  return position + exponent;
+}
+
+}  // namespace
+
+std::optional<double> TryParseNumber(std::string_view text) {
+  if (!IsNumberText(text)) return std::nullopt;
+  std::string_view s = text;
+  bool negative = false;
+  if (s.front() == '+' || s.front() == '-') {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small reads as zero; too large is no number a field can hold.
+    if (DecimalMagnitude(s) > 0) return std::nullopt;
+    value = 0;
+  } else if (ec != std::errc() || end != s.data() + s.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+double ParseNumber(std::string_view text) {
+  if (auto v = TryParseNumber(text)) return *v;
+  throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+std::optional<long long> TryParseInteger(std::string_view text) {
+  std::string_view s = text;
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || s.front() == '+') return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+std::string FormatGeneral(double x, int digits, int expDigits) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (x == 0) return "0";
+  // %e rounds the binary value correctly to `digits` significant digits and tells the decimal
+  // exponent after rounding (9.9999999 becomes 1.000000e+01).
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(x));
+  std::string_view s(buf);
+  size_t ePos = s.find('e');
+  int exponent = std::atoi(buf + ePos + 1);
+  std::string mantissa;  // the significant digits, trailing zeros dropped
+  for (size_t k = 0; k < ePos; ++k) {
+    if (IsDigit(s[k])) mantissa += s[k];
+  }
+  while (mantissa.size() > 1 && mantissa.back() == '0')
+    mantissa.pop_back();
+
+  std::string out = x < 0 ? "-" : "";
+  if (exponent >= -5 && exponent < digits) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<size_t>(-exponent - 1), '0');
+      out += mantissa;
+    } else {
+      size_t intDigits = static_cast<size_t>(exponent) + 1;
+      if (mantissa.size() <= intDigits) {
+        out += mantissa;
+        out.append(intDigits - mantissa.size(), '0');
+      } else {
+        out += mantissa.substr(0, intDigits);
+        out += '.';
+        out += mantissa.substr(intDigits);
+      }
+    }
+    return out;
+  }
+  out += mantissa[0];
+  if (mantissa.size() > 1) {
+    out += '.';
+    out += mantissa.substr(1);
+  }
+  out += 'E';
+  if (exponent < 0) {
+    out += '-';
+  } else if (expDigits > 0) {
+    out += '+';
+  }
+  std::string e = std::to_string(std::abs(exponent));
+  if (static_cast<int>(e.size()) < expDigits) e.insert(0, expDigits - e.size(), '0');
+  return out + e;
+}
+
+double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string_view Trim(std::string_view s) {
+  return TrimRight(TrimLeft(s));
+}
+
+std::string RemoveBlanks(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (!IsBlank(c)) out += c;
+  }
+  return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char ca = a[i], cb = b[i];
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+}  // namespace kolvane

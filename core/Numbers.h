@@ -1,0 +1,48 @@
+#pragma once
+// All number formatting and parsing of the program: "." is the decimal separator whatever the
+// locale, so texts and files move between machines unchanged.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+// Strict parse of a whole text: optional sign, digits with an optional ".", optional exponent,
+// nothing else (no blanks). Returns nothing when the text is not a number.
+std::optional<double> TryParseNumber(std::string_view text);
+
+// As TryParseNumber, but a failure raises EConvertError with the parser's message.
+double ParseNumber(std::string_view text);
+
+// Whole decimal integer (optional sign), as stored in "Ord" records and lists.
+std::optional<long long> TryParseInteger(std::string_view text);
+
+// General format: `digits` significant digits, shortest form without trailing zeros; plain
+// notation from 0.00001 up to `digits` integer digits, otherwise scientific with an exponent of
+// at least `expDigits` digits ("+" shown only when expDigits > 0).
+std::string FormatGeneral(double x, int digits, int expDigits);
+
+// The stored text of a number: 15 significant digits ("1", "0.001", "3600", "1.5E-6").
+inline std::string FormatStored(double x) {
+  return FormatGeneral(x, 15, 0);
+}
+
+// The shown text of a number: 7 significant digits, 4-digit exponent ("1.234568E+0007").
+inline std::string FormatShown(double x) {
+  return FormatGeneral(x, 7, 4);
+}
+
+// Nearest integer, ties to even (diameters, widths, hole counts, passes).
+double RoundHalfEven(double x);
+
+// Blank handling as the fields see it: only ' ' (and control characters) count as blanks.
+std::string_view Trim(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+// The text with every blank removed ("blanks removed" in the field rules).
+std::string RemoveBlanks(std::string_view s);
+
+// Case-insensitive comparison of ASCII names (component and property names).
+bool SameText(std::string_view a, std::string_view b);
+
+}  // namespace kolvane

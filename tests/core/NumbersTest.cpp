@@ -1,0 +1,93 @@
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "core/Errors.h"
+
+namespace kolvane {
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* stored;
+  const char* shown;
+};
+
+TEST(Numbers, GeneralFormats) {
+  const FormatCase cases[] = {
+      {1, "1", "1"},
+      {0.001, "0.001", "0.001"},
+      {3600, "3600", "3600"},
+      {1.5e-6, "1.5E-6", "1.5E-0006"},
+      {0.00001, "0.00001", "0.00001"},
+      {0.333333333333333, "0.333333333333333", "0.3333333"},
+      {333.333333333333, "333.333333333333", "333.3333"},
+      {12345678, "12345678", "1.234568E+0007"},
+      {1234567, "1234567", "1234567"},
+      {9999999.6, "9999999.6", "1E+0007"},
+      {-0.45, "-0.45", "-0.45"},
+      {0, "0", "0"},
+      {1e20, "1E20", "1E+0020"},
+      {123456789012345, "123456789012345", "1.234568E+0014"},
+      {1234567890123456, "1.23456789012346E15", "1.234568E+0015"},
+      {1.000008, "1.000008", "1.000008"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatStored(c.value), c.stored) << c.value;
+    EXPECT_EQ(FormatShown(c.value), c.shown) << c.value;
+  }
+}
+
+TEST(Numbers, ParseAcceptsOnlyWholeNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"1", true, 1},      {"-2.5", true, -2.5}, {"+3", true, 3},    {"1.5E-6", true, 1.5e-6},
+      {"2e3", true, 2000}, {".5", true, 0.5},    {"5.", true, 5},    {"1e-400", true, 0},
+      {"", false, 0},      {" 1", false, 0},     {"1.5 ", false, 0}, {"1,5", false, 0},
+      {"abc", false, 0},   {"1e", false, 0},     {"e5", false, 0},   {".", false, 0},
+      {"inf", false, 0},   {"nan", false, 0},    {"0x10", false, 0}, {"1e400", false, 0},
+      {"--1", false, 0},
+  };
+  for (const auto& c : cases) {
+    auto v = TryParseNumber(c.text);
+    EXPECT_EQ(v.has_value(), c.ok) << c.text;
+    if (v && c.ok) {
+      EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+    }
+  }
+  EXPECT_THROW(ParseNumber("abc"), EConvertError);
+}
+
+TEST(Numbers, DecimalPointIgnoresTheLocale) {
+  // A German number format must not turn "1.5" into 15 or refuse it.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  EXPECT_EQ(TryParseNumber("1.5"), 1.5);
+  EXPECT_EQ(FormatStored(1.5), "1.5");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Numbers, RoundsTiesToEven) {
+  const double cases[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.4999, 2}, {3.5, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RoundHalfEven(c[0]), c[1]) << c[0];
+}
+
+TEST(Numbers, BlanksAndNames) {
+  EXPECT_EQ(Trim("  1.5 \t"), "1.5");
+  EXPECT_EQ(TrimLeft("  1.5 "), "1.5 ");
+  EXPECT_EQ(RemoveBlanks(" m   "), "m");
+  EXPECT_TRUE(SameText("HTD", "htd"));
+  EXPECT_FALSE(SameText("HTD", "HT"));
+}
+
+}  // namespace
+}  // namespace kolvane

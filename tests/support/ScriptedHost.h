@@ -1,0 +1,36 @@
+#pragma once
+// A host for tests: records every message box and answers from a script.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+
+namespace kolvane::test {
+
+class ScriptedHost : public Host {
+ public:
+  MsgResult MessageBox(const MessageBoxRequest& request) override;
+  void ProcessMessages() override { ++processMessagesCalls; }
+  void SetAppCursor(CursorShape shape) override { cursors.push_back(shape); }
+  std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> PickFromList(const std::string& title, const std::string& prompt,
+                                          const std::vector<std::string>& items,
+                                          const std::string& start) override;
+  void Beep() override { ++beeps; }
+
+  // Answers given in order; when none is left, a box gets its default button.
+  std::deque<MsgResult> answers;
+  std::deque<std::optional<std::string>> fileAnswers;
+  std::deque<std::optional<std::string>> pickAnswers;
+
+  std::vector<MessageBoxRequest> boxes;
+  std::vector<FileDialogRequest> fileDialogs;
+  std::vector<std::string> pickTitles;
+  std::vector<CursorShape> cursors;
+  int processMessagesCalls = 0;
+  int beeps = 0;
+};
+
+}  // namespace kolvane::test
