@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/KolvaneForm.h"
+#include "core/Numbers.h"
 #include "core/RelationSolver.h"
 #include "tests/support/ScriptedHost.h"
 

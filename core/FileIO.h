@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file reads and writes for settings and project files. A write never leaves a half-written
+// file in place of the old one.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+// A file that cannot be read or written; the message names the file and the reason.
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The file's bytes, or nothing when it does not exist. `what` names the file in messages
+// ("settings file", "project file").
+std::optional<std::string> ReadFileIfExists(const std::filesystem::path& file,
+                                            std::string_view what);
+
+// Writes to a temporary file beside the target, syncs it and renames it over the target, so the
+// old file stays whole until the new one is complete on disk. Creates missing directories and
+// keeps the old file's permissions.
+void WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes,
+                        std::string_view what);
+
+[[noreturn]] void FailRead(const std::filesystem::path& file, std::string_view what,
+                           const std::string& reason);
+[[noreturn]] void FailWrite(const std::filesystem::path& file, std::string_view what,
+                            const std::string& reason);
+
+}  // namespace kolvane

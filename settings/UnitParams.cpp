@@ -1,0 +1,218 @@
+#include "settings/UnitParams.h"
+
+#include <SimpleIni.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "core/EditD.h"
+#include "core/Errors.h"
+#include "core/FileIO.h"
+#include "core/Form.h"
+#include "core/Gbk.h"
+#include "core/Host.h"
+#include "core/Numbers.h"
+
+namespace kolvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kWhat = "settings file";
+
+// A Windows-style INI in memory: key=value without blanks, no multi-line or quoted values.
+void Configure(CSimpleIniA& ini) {
+  ini.SetUnicode(false);
+  ini.SetMultiKey(false);
+  ini.SetMultiLine(false);
+  ini.SetQuotes(false);
+  ini.SetSpaces(false);
+}
+
+void ParseGbk(const fs::path& file, const std::string& gbk, CSimpleIniA& ini) {
+  std::string utf8;
+  try {
+    utf8 = GbkToUtf8(gbk);
+  } catch (const EConvertError& e) {
+    FailRead(file, kWhat, e.what());
+  }
+  if (ini.LoadData(utf8) < 0) FailRead(file, kWhat, "out of memory");
+}
+
+struct DefaultField {
+  const char* field;
+  const char* key;
+};
+
+constexpr DefaultField kNewProjectDefaults[] = {
+    {"DCND", "降液管数"},      {"WsD", "安定区"},      {"WcD", "边缘区"},   {"kfD", "操作点"},
+    {"HoD", "降液管塔板间隙"}, {"kwdD", "堰长塔径比"}, {"kbD", "泡沫因子"},
+};
+
+}  // namespace
+
+fs::path SettingsFilePath(const fs::path& programDir) {
+  if (!programDir.empty() && ::access(programDir.c_str(), W_OK) == 0) {
+    return programDir / kSettingsFileName;
+  }
+  fs::path base;
+  // A relative XDG_CONFIG_HOME is invalid and must be ignored.
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute()) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".config";
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    base = fs::path(pw->pw_dir) / ".config";
+  } else {
+    // Nowhere better: the save will report that it cannot write there.
+    return programDir / kSettingsFileName;
+  }
+  return base / "kolvane" / kSettingsFileName;
+}
+
+TFormParams::TFormParams(fs::path settingsFile)
+    : file_(std::move(settingsFile)),
+      dsvl_("DSVL", "圆整塔径参数", "直径", "步长",
+            {{"100", "10"},
+             {"500", "50"},
+             {"1000", "50"},
+             {"2000", "100"},
+             {"3000", "100"},
+             {"4000", "100"},
+             {"4800", "200"}}),
+      defHT_("DefHT", "板间距参数", "直径", "板间距",
+             {{"500", "300"},
+              {"800", "350"},
+              {"1600", "450"},
+              {"2400", "600"},
+              {"3200", "750"},
+              {"4000", "900"},
+              {"4800", "1000"}}),
+      blockVL_("BlockVL", "塔板分块参数", "直径", "步长",
+               {{"800", "1"},
+                {"1200", "2"},
+                {"1600", "3"},
+                {"2000", "4"},
+                {"2400", "5"},
+                {"2800", "6"},
+                {"3200", "7"},
+                {"4000", "8"},
+                {"4800", "9"}}),
+      vtvl_("VTVL", "浮阀孔距参数", "计算孔径", "规范孔径",
+            {{"87.5", "75"}, {"112.5", "100"}, {"137.5", "125"}, {"200", "150"}}),
+      defaultVL_("DefaultVL", "杂项", "项目", "数值",
+                 {{"基本参数", ""},
+                  {"降液管数", "1"},
+                  {"安定区", "0.070"},
+                  {"边缘区", "0.050"},
+                  {"降液管停留时间", "5"},
+                  {"操作点", "70"},
+                  {"降液管塔板间隙", "0.025"},
+                  {"堰长塔径比", "70"},
+                  {"堰上液头最小", "0.006"},
+                  {"最大液流强度", "100"},
+                  {"泡沫因子", "0.6"},
+                  {"负荷性能图", ""},
+                  {"水平珊格", "无"},
+                  {"垂直珊格", "无"},
+                  {"筛板塔参数", ""},
+                  {"筛板孔动能因子", "20.0"},
+                  {"斜孔动能因子", "13.0"},
+                  {"浮阀参数", ""},
+                  {"轻阀漏液动能因子", "7.0"},
+                  {"重阀漏液动能因子", "5.0"},
+                  {"轻阀全开动能因子", "8.0"},
+                  {"重阀全开动能因子", "11.0"},
+                  {"固阀参数", ""},
+                  {"20固阀漏液动能因子", "6.0"},
+                  {"30固阀漏液动能因子", "9.7"},
+                  {"60固阀漏液动能因子", "8.5"},
+                  {"20固阀动能因子", "16.0"},
+                  {"30固阀动能因子", "20.0"},
+                  {"60固阀动能因子", "20.0"},
+                  {"梯形导向浮阀动能因子", "15"},
+                  {"斜孔梯形浮阀动能因子", "15"}}) {
+  try {
+    Load();
+  } catch (const std::exception& e) {
+    loadError_ = e.what();
+  }
+}
+
+TValueList* TFormParams::FindList(std::string_view name) {
+  for (TValueList* list : {&dsvl_, &defHT_, &blockVL_, &vtvl_, &defaultVL_}) {
+    if (SameText(list->Name(), name)) return list;
+  }
+  return nullptr;
+}
+
+const TValueList* TFormParams::FindList(std::string_view name) const {
+  return const_cast<TFormParams*>(this)->FindList(name);
+}
+
+void TFormParams::Load() {
+  std::optional<std::string> bytes = ReadFileIfExists(file_, kWhat);
+  if (!bytes) return;
+  CSimpleIniA ini;
+  Configure(ini);
+  ParseGbk(file_, *bytes, ini);
+  for (TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
+    for (std::size_t i = 0; i < list->RowCount(); ++i) {
+      const TValueRow& row = list->Rows()[i];
+      if (Trim(row.value).empty()) continue;
+      list->SetValue(i, ini.GetValue(list->Name().c_str(), row.key.c_str(), ""));
+    }
+  }
+}
+
+void TFormParams::Save() const {
+  CSimpleIniA ini;
+  Configure(ini);
+  if (std::optional<std::string> bytes = ReadFileIfExists(file_, kWhat))
+    ParseGbk(file_, *bytes, ini);
+  for (const TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
+    for (const TValueRow& row : list->Rows()) {
+      if (Trim(row.key).empty()) continue;
+      // Checked cell by cell, so the message can name the value the user has to change.
+      try {
+        Utf8ToGbk(row.value);
+      } catch (const EConvertError& e) {
+        FailWrite(file_, kWhat, list->Caption() + " \"" + row.key + "\": " + e.what());
+      }
+      if (ini.SetValue(list->Name().c_str(), row.key.c_str(), row.value.c_str()) < 0) {
+        FailWrite(file_, kWhat, "out of memory");
+      }
+    }
+  }
+  std::string utf8;
+  if (ini.Save(utf8) < 0) FailWrite(file_, kWhat, "out of memory");
+  std::string gbk;
+  try {
+    gbk = Utf8ToGbk(utf8);
+  } catch (const EConvertError& e) {
+    FailWrite(file_, kWhat, e.what());
+  }
+  WriteFileReplacing(file_, gbk, kWhat);
+}
+
+void TFormParams::RestoreDefaults(Host& host) {
+  std::error_code ec;
+  fs::remove(file_, ec);
+  if (ec) {
+    throw EFileError("Cannot delete settings file \"" + file_.string() + "\": " + ec.message());
+  }
+  host.ShowMessage(kDefaultsRestoredMessage);
+}
+
+void TFormParams::ApplyNewProjectDefaults(TForm& form) const {
+  for (const DefaultField& d : kNewProjectDefaults) {
+    TEditD* field = form.Find<TEditD>(d.field);
+    if (!field || !Trim(field->Text()).empty()) continue;
+    field->SetValueSI(DefaultNumber(d.key));
+  }
+}
+
+}  // namespace kolvane

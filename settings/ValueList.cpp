@@ -1,0 +1,103 @@
+#include "settings/ValueList.h"
+
+#include <stdexcept>
+
+#include "core/Errors.h"
+#include "core/Numbers.h"
+
+namespace kolvane {
+
+namespace {
+
+const std::string kEmpty;
+
+// Converts one cell; on failure the parser's message gets the list and row in front of it.
+// Only the failure path allocates.
+double CellNumber(const TValueList& list, std::string_view key, std::string_view cell) {
+  // A hand-edited file may leave blanks around a number; they do not make it another number.
+  std::string_view text = Trim(cell);
+  if (auto v = TryParseNumber(text)) return *v;
+  try {
+    ParseNumber(text);
+  } catch (const EConvertError& e) {
+    throw EConvertError(list.Caption() + " \"" + std::string(key) + "\": " + e.what());
+  }
+  return 0;  // not reached: ParseNumber accepts what TryParseNumber accepts
+}
+
+}  // namespace
+
+TValueList::TValueList(std::string name, std::string caption, std::string keyTitle,
+                       std::string valueTitle, std::vector<TValueRow> rows)
+    : TComponent(std::move(name)),
+      caption_(std::move(caption)),
+      keyTitle_(std::move(keyTitle)),
+      valueTitle_(std::move(valueTitle)),
+      rows_(std::move(rows)) {}
+
+int TValueList::IndexOf(std::string_view key) const {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (SameText(rows_[i].key, key)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const std::string& TValueList::Value(std::string_view key) const {
+  int i = IndexOf(key);
+  return i < 0 ? kEmpty : rows_[static_cast<std::size_t>(i)].value;
+}
+
+void TValueList::SetValue(std::size_t row, std::string value) {
+  if (row >= rows_.size()) {
+    throw std::out_of_range(Name() + " has no row " + std::to_string(row));
+  }
+  for (char& c : value) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  if (rows_[row].value == value) return;
+  rows_[row].value = std::move(value);
+  NotifyObserver();
+}
+
+void TValueList::SetValue(std::string_view key, std::string value) {
+  int i = IndexOf(key);
+  if (i < 0) throw std::out_of_range(Name() + " has no row \"" + std::string(key) + "\"");
+  SetValue(static_cast<std::size_t>(i), std::move(value));
+}
+
+double LookupValue(const TValueList& list, MatchRule match, Fallback beyond, double x) {
+  const std::vector<TValueRow>& rows = list.Rows();
+  double result = -1e-15;
+  if (beyond != Fallback::None) {
+    if (rows.empty()) {
+      // No row to fall back on reads like an empty cell.
+      CellNumber(list, "", "");
+    } else {
+      const TValueRow& row = beyond == Fallback::FirstRow ? rows.front() : rows.back();
+      result = CellNumber(list, row.key, row.value);
+    }
+  }
+  for (const TValueRow& row : rows) {
+    double k = CellNumber(list, row.key, row.key);
+    bool hit = false;
+    switch (match) {
+      case MatchRule::AtLeast:
+        hit = x <= k;
+        break;
+      case MatchRule::Above:
+        hit = x < k;
+        break;
+      case MatchRule::Equal:
+        hit = x == k;
+        break;
+    }
+    if (hit) return CellNumber(list, row.key, row.value);
+  }
+  return result;
+}
+
+double NumericValue(const TValueList& list, std::string_view key) {
+  return CellNumber(list, key, list.Value(key));
+}
+
+}  // namespace kolvane
