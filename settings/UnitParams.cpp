@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "core/EditD.h"
 #include "core/Errors.h"
@@ -151,6 +152,12 @@ TValueList* TFormParams::FindList(std::string_view name) {
 
 const TValueList* TFormParams::FindList(std::string_view name) const {
   return const_cast<TFormParams*>(this)->FindList(name);
+}
+
+double TFormParams::LookupAtLeast(std::string_view list, double x) const {
+  const TValueList* values = FindList(list);
+  if (!values) throw std::logic_error("No settings list " + std::string(list));
+  return LookupValue(*values, MatchRule::AtLeast, Fallback::LastRow, x);
 }
 
 void TFormParams::Load() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/FileIO.h"
+#include "core/SettingsSource.h"
 #include "settings/ValueList.h"
 
 namespace kolvane {
@@ -25,7 +26,7 @@ inline constexpr const char* kDefaultsRestoredMessage =
 // XDG_CONFIG_HOME is unset, empty or relative.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programDir);
 
-class TFormParams {
+class TFormParams : public SettingsSource {
  public:
   // Builds the lists with their built-in rows and loads the file over them. A file that cannot
   // be loaded leaves the built-in rows and its reason in LoadError(); the caller shows it.
@@ -54,7 +55,11 @@ class TFormParams {
   // The DefaultVL value of `key`; empty when no row has that key.
   const std::string& DefaultValue(std::string_view key) const { return defaultVL_.Value(key); }
   // That value as a number; EConvertError naming the key when it is empty or no number.
-  double DefaultNumber(std::string_view key) const { return NumericValue(defaultVL_, key); }
+  double DefaultNumber(std::string_view key) const override {
+    return NumericValue(defaultVL_, key);
+  }
+  // LookupValue with "at least" and the last row as fallback, the rule every caller uses.
+  double LookupAtLeast(std::string_view list, double x) const override;
 
   // Reads the file over the lists: for every stored list, each row with a value (blanks aside)
   // takes the file's entry, or an empty text when the file lacks the key. Heading rows and VTVL

@@ -1,0 +1,25 @@
+#pragma once
+// The capacity factor of a tray: C20, the flooding capacity factor at a surface tension of
+// 0.02 N/m, in m/s, from the tray spacing less the liquid head and the flow parameter.
+#include <stdexcept>
+#include <string>
+
+namespace kolvane {
+
+// A reply the pass cannot use: the text is shown to the user as it stands (the service's reply,
+// or the transport's error), then the pass ends silently.
+class ECapacityFactorError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class CapacityFactorSource {
+ public:
+  virtual ~CapacityFactorSource() = default;
+  // C20 in m/s for htMinusHl = HT - Hl (m) and flv = Flv. When the source had to bend the
+  // inputs (a correlation used outside its range), `notice` receives one line for the message
+  // area; otherwise it is left empty. Raises ECapacityFactorError.
+  virtual double C20(double htMinusHl, double flv, std::string& notice) = 0;
+};
+
+}  // namespace kolvane
