@@ -7,6 +7,8 @@
 
 namespace kolvane {
 
+class TComponent;
+
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
@@ -46,6 +48,8 @@ class Host {
                                                   const std::vector<std::string>& items,
                                                   const std::string& start) = 0;
   virtual void Beep() = 0;
+  // Moves the keyboard focus to a control (a field whose value the user must correct).
+  virtual void FocusControl(const TComponent& control) = 0;
 
   // Plain notice with the application's title and an OK button.
   void ShowMessage(const std::string& text) { MessageBox({text, "", MsgIcon::None}); }

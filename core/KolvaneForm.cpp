@@ -26,10 +26,9 @@ std::vector<std::string> UnitItems(UnitListId id) {
   return items;
 }
 
-std::string LabelName(std::string_view controlName) {
-  // Fields and selectors drop their 'D'; choice lists keep their name.
-  std::string_view base = controlName;
-  if (!base.starts_with("CB") && base.ends_with('D')) base.remove_suffix(1);
+std::string LabelName(std::string_view fieldName) {
+  std::string_view base = fieldName;
+  if (base.ends_with('D')) base.remove_suffix(1);
   return std::string(base) + "L";
 }
 
@@ -81,7 +80,7 @@ KolvaneForm::KolvaneForm() {
     Add<TLabel>(LabelName(def.name), std::string(def.caption));
   }
   for (const ChoiceListDef& def : ChoiceLists()) {
-    Add<TLabel>(LabelName(def.name), std::string(def.caption));
+    Add<TLabel>(std::string(def.labelName), std::string(def.caption));
   }
   for (const PickerDef& def : Pickers()) {
     Add<TSpeedButton>(std::string(def.name)).SetEnabled(def.enabled);

@@ -165,9 +165,9 @@ constexpr std::string_view kArrangements[] = {"正三角", "正方形"};
 constexpr std::string_view kValveWeights[] = {"重阀", "轻阀"};
 
 constexpr ChoiceListDef kChoiceLists[] = {
-    {"CBTT", "塔板类型", kTrayTypes, false},
-    {"CBArrSW", "排孔方式", kArrangements, false},
-    {"CBVH", "浮阀类型", kValveWeights, true},
+    {"CBTT", "TrayTypeL", "塔板类型", kTrayTypes, false},
+    {"CBArrSW", "ArrSWL", "排孔方式", kArrangements, false},
+    {"CBVH", "VHL", "浮阀类型", kValveWeights, true},
 };
 
 constexpr InfoFieldDef kInfoFields[] = {

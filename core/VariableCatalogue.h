@@ -128,6 +128,7 @@ std::string UnitItemText(const UnitListDef& list, const UnitItem& item);
 
 struct ChoiceListDef {
   std::string_view name;
+  std::string_view labelName;
   std::string_view caption;
   std::span<const std::string_view> items;
   bool off;

@@ -19,6 +19,7 @@ class ScriptedHost : public Host {
                                           const std::vector<std::string>& items,
                                           const std::string& start) override;
   void Beep() override { ++beeps; }
+  void FocusControl(const TComponent& control) override { focused.push_back(&control); }
 
   // Answers given in order; when none is left, a box gets its default button.
   std::deque<MsgResult> answers;
@@ -29,6 +30,7 @@ class ScriptedHost : public Host {
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<std::string> pickTitles;
   std::vector<CursorShape> cursors;
+  std::vector<const TComponent*> focused;
   int processMessagesCalls = 0;
   int beeps = 0;
 };

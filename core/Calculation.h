@@ -1,0 +1,62 @@
+#pragma once
+// What the calculation passes share: the form they read and write, the settings, the host that
+// shows their messages, the capacity-factor source, and the few program-wide flags.
+#include <functional>
+
+#include "core/CapacityFactor.h"
+#include "core/Host.h"
+#include "core/KolvaneForm.h"
+#include "core/Numbers.h"
+#include "core/SettingsSource.h"
+
+namespace kolvane {
+
+// The tray's layout in millimetres, written by the downcomer geometry and drawn by the tray
+// plan. Entries the current case does not compute keep their last values.
+struct TrayLayoutMM {
+  double R = 0;    // column radius
+  double r = 0;    // radius of the perforated region
+  double x = 0;    // column centre to the edge of the side calming zone
+  double Wc = 0;   // edge zone
+  double Ws = 0;   // calming zone
+  double Wd = 0;   // side downcomer
+  double Wd1 = 0;  // off-centre downcomer, whole millimetres
+  double Wdc = 0;  // central downcomer
+  double o = 0;    // centre line of the off-centre downcomer from the wall
+  double l1 = 0;   // off-centre downcomer from the column centre, whole millimetres
+};
+
+// The number of passes as the calculation uses it: the nearest whole number, ties to even. Far
+// out-of-range values stay out of range without overflowing the integer.
+inline int RoundedPasses(double dcn) {
+  double n = RoundHalfEven(dcn);
+  return !(n <= 99) ? 99 : n < -1 ? -1 : static_cast<int>(n);
+}
+
+struct CalcEnv {
+  CalcEnv(KolvaneForm& f, const SettingsSource& s, Host& h, CapacityFactorSource& c)
+      : form(f), settings(s), host(h), cfactor(c) {}
+
+  KolvaneForm& form;
+  const SettingsSource& settings;
+  Host& host;
+  CapacityFactorSource& cfactor;
+
+  bool calcEnabled = true;         // off while a project file is being read
+  bool resultsValid = false;       // the last pass found every required field filled
+  bool diameterIterating = false;  // the diagrams wait while the diameter is being specified
+  bool passRunning = false;        // a pass is letting window messages through
+  // HT - Hl and Flv of the last successful capacity-factor request.
+  double lastHTmHl = 0;
+  double lastFlv = 0;
+  TrayLayoutMM layout;
+  // Redraws the load performance diagram and the tray plan after a pass.
+  std::function<void()> loadDiagramPaint;
+
+  TEditD& F(Var v) const { return form.Field(v); }
+  double SI(Var v) const { return form.Field(v).ValueSI(); }
+  int TrayType() const { return form.TrayType().ItemIndex(); }
+  void Message(std::string line) const { form.MemoMessage().Add(std::move(line)); }
+};
+
+}  // namespace kolvane

@@ -1,0 +1,158 @@
+#include "core/DiameterTools.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/CheckedMath.h"
+#include "core/CommonPass.h"
+#include "core/RelationSolver.h"
+#include "core/TrayTypePass.h"
+
+namespace kolvane {
+
+namespace {
+
+constexpr double kRelaxation = 0.25;
+constexpr double kDiameterTolerance = 1e-4;  // m
+
+// Runs the pass, however the iteration ends: the diagrams come back and the cursor returns.
+class IterationScope {
+ public:
+  explicit IterationScope(CalcEnv& env) : env_(env) {
+    env_.host.SetAppCursor(CursorShape::HourGlass);
+    env_.diameterIterating = true;
+  }
+  ~IterationScope() {
+    env_.diameterIterating = false;
+    try {
+      if (env_.loadDiagramPaint) env_.loadDiagramPaint();
+    } catch (...) {
+      // A failed repaint must not hide the error that ended the iteration.
+    }
+    env_.host.SetAppCursor(CursorShape::Default);
+  }
+  IterationScope(const IterationScope&) = delete;
+  IterationScope& operator=(const IterationScope&) = delete;
+
+ private:
+  CalcEnv& env_;
+};
+
+std::string Pick(CalcEnv& env, const char* prompt, const std::vector<std::string>& items,
+                 const std::string& current) {
+  return env.host.PickFromList(kPickTitle, prompt, items, current).value_or(current);
+}
+
+double PickedNumber(const std::string& text) {
+  return ParseNumber(Trim(text));
+}
+
+struct HoleSizes {
+  int type;
+  const char* prompt;
+  std::vector<std::string> items;
+  const char* start;
+};
+
+const HoleSizes* HoleSizesOf(int type) {
+  static const HoleSizes kTable[] = {
+      {0, "选择筛孔尺寸(mm)：", {"3", "4", "5", "6", "7", "8", "10", "12", "14", "16"}, "3"},
+      {2, "选择F1浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {3, "选择固阀孔尺寸(mm)：", {"20", "30", "50"}, "20"},
+      {5, "选择梯形导向浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {6, "选择斜孔梯形浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {7, "选择ADV浮阀孔尺寸(mm)：", {"39"}, "39"},
+  };
+  for (const HoleSizes& h : kTable) {
+    if (h.type == type) return &h;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MUD0Click(CalcEnv& env) {
+  env.form.SetRecalcPending(true);
+  TEditD& dd = env.F(Var::D);
+  if (!AllFilled({&env.F(Var::Vs), &env.F(Var::Uf), &env.F(Var::kf), &env.F(Var::D0), &dd})) {
+    IterationScope done(env);
+    return;
+  }
+  double Vs = env.SI(Var::Vs);
+  double Uf = env.SI(Var::Uf);
+  double f = env.SI(Var::kf) / 100;
+  double D0 = env.SI(Var::D0);
+  IterationScope scope(env);
+  for (int pass = 0;; ++pass) {
+    env.form.SetRecalcPending(true);
+    double D = dd.ValueSI();
+    if (std::fabs(D - D0) > kDiameterTolerance) {
+      // Only a diameter that relation 6 computes from the percent of flood can follow it.
+      if (dd.Color() != RelationColor(6)) {
+        env.host.ShowMessage(kDiameterNotComputed);
+        return;
+      }
+      if (pass >= kSpecifyDiameterMaxPasses) {
+        env.host.ShowMessage(kDiameterNotReached);
+        return;
+      }
+    }
+    double slope = -Sqrt(Vs / (kPi * Uf)) * Pow(f, -1.5);
+    f -= kRelaxation * (D - D0) / slope;
+    if (!(f > 0) || !std::isfinite(f)) InvalidOperation();
+    env.F(Var::kf).SetValueSI(100 * f);
+    DenvDExit(env, nullptr);
+    if (std::fabs(D - D0) <= kDiameterTolerance) return;
+  }
+}
+
+void MURD0Click(CalcEnv& env) {
+  env.form.SetRecalcPending(true);
+  double D = env.SI(Var::D);
+  double step = env.settings.LookupAtLeast("DSVL", 1000 * D);
+  env.F(Var::D0).SetValueSI(step * RoundHalfEven(1000 * D / step) / 1000);
+  MUD0Click(env);
+}
+
+void SBPtClick(CalcEnv& env) {
+  env.form.SetRecalcPending(true);
+  TEditD& dcn = env.F(Var::DCN);
+  dcn.SetText(Pick(env, "选择流型：", {"1", "2", "4"}, dcn.Text()));
+  DenvDExit(env, env.form.FindComponent("SBPt"));
+}
+
+void SBtClick(CalcEnv& env) {
+  env.form.SetRecalcPending(true);
+  int type = env.TrayType();
+  if (type != 2 && type != 3 && type != 5 && type != 6 && type != 7) return;
+  std::string current = FormatStored(1000 * env.SI(Var::t));
+  double mm =
+      PickedNumber(Pick(env, "选择孔（浮阀）间距(mm)：", {"75", "100", "125", "150"}, current));
+  env.F(Var::t).SetValueSI(mm / 1000);
+  doDExit(env, env.form.FindComponent("SBt"));
+}
+
+void SBF1Click(CalcEnv& env) {
+  env.form.SetRecalcPending(true);
+  if (env.TrayType() != 1) return;
+  std::vector<std::string> items;
+  for (int percent = 5; percent <= 20; ++percent)
+    items.push_back(std::to_string(percent));
+  std::string current = FormatStored(env.SI(Var::F1));
+  env.F(Var::F1).SetValueSI(PickedNumber(Pick(env, "选择导向孔开孔率(%)：", items, current)));
+  doDExit(env, env.form.FindComponent("SBF1"));
+}
+
+void SBDClick(CalcEnv& env) {
+  env.form.SetRecalcPending(true);
+  const HoleSizes* sizes = HoleSizesOf(env.TrayType());
+  if (!sizes) return;
+  TEditD& doField = env.F(Var::Do);
+  std::string current =
+      doField.Text().empty() ? sizes->start : FormatStored(1000 * env.SI(Var::Do));
+  doField.SetValueSI(PickedNumber(Pick(env, sizes->prompt, sizes->items, current)) / 1000);
+  doDExit(env, env.form.FindComponent("SBD"));
+}
+
+}  // namespace kolvane

@@ -1,0 +1,61 @@
+#pragma once
+// The capacity factor from an HTTP service, as the web edition gets it, and the choice between
+// that service and the built-in correlation.
+//
+// Wire format: GET <endpoint>?PARAMS=<HT-Hl>,<Flv> with both numbers in the stored form (15
+// significant digits, "." as separator); the reply body is the single number C20 in m/s, blanks
+// around it allowed.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/CapacityFactor.h"
+
+namespace kolvane {
+
+inline constexpr const char* kCapacityFactorQueryKey = "PARAMS";
+
+// The PARAMS value for (htMinusHl, flv), before URL encoding: "0.3,0.03".
+std::string FormatCapacityFactorParams(double htMinusHl, double flv);
+
+struct CapacityFactorParams {
+  double htMinusHl;
+  double flv;
+};
+// The service's reading of a decoded PARAMS value: exactly two finite numbers separated by ",",
+// blanks around each allowed. Nothing for anything else.
+std::optional<CapacityFactorParams> ParseCapacityFactorParams(std::string_view text);
+
+struct HttpTimeouts {
+  std::chrono::milliseconds connect{3000};
+  std::chrono::milliseconds read{5000};
+};
+
+class HttpCapacityFactor : public CapacityFactorSource {
+ public:
+  // `url`: http://host[:port][/path][?query], or https:// when the HTTP library was built with
+  // TLS. Checked here, without connecting; a URL it cannot use raises ECapacityFactorError.
+  explicit HttpCapacityFactor(std::string_view url, HttpTimeouts timeouts = {});
+
+  const std::string& Url() const { return url_; }
+
+  // One request per call; `notice` stays empty (the service answers with the number only).
+  // Raises ECapacityFactorError with the reply when it is not a number, with the transport's
+  // error and the endpoint when there is no answer, with the status and the reply's first line
+  // when the service refuses.
+  double C20(double htMinusHl, double flv, std::string& notice) override;
+
+ private:
+  std::string url_;
+  std::string origin_;  // scheme://host[:port]
+  std::string target_;  // path and query, at least "/"
+  HttpTimeouts timeouts_;
+};
+
+// The built-in correlation (SmithCapacityFactor) when `url`, blanks aside, is empty; otherwise
+// the service at `url`. Raises ECapacityFactorError for a URL HttpCapacityFactor refuses.
+std::unique_ptr<CapacityFactorSource> MakeCapacityFactorSource(std::string_view url);
+
+}  // namespace kolvane

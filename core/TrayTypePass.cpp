@@ -1,0 +1,238 @@
+#include "core/TrayTypePass.h"
+
+#include <cmath>
+
+#include "core/CheckedMath.h"
+#include "core/CommonPass.h"
+#include "core/RelationSolver.h"
+#include "core/Relations.h"
+
+namespace kolvane {
+
+namespace {
+
+bool Blank(const TEditD& f) {
+  return RemoveBlanks(f.Text()).empty();
+}
+
+TEditD* Set(TEditD& field, double value) {
+  return SetComputed(field, clFormula, 1e-6, value);
+}
+
+bool IsOneOf(int type, std::initializer_list<int> types) {
+  for (int t : types) {
+    if (t == type) return true;
+  }
+  return false;
+}
+
+// A field with its label and unit selector.
+void EnableGroup(CalcEnv& env, Var v, bool enabled) {
+  env.F(v).SetEnabled(enabled);
+  env.form.Label(v).SetEnabled(enabled);
+  env.form.Unit(v).SetEnabled(enabled);
+}
+
+void SetButtonEnabled(CalcEnv& env, const char* name, bool enabled) {
+  if (auto* b = env.form.Find<TSpeedButton>(name)) b->SetEnabled(enabled);
+}
+
+// First pitch estimate: the pitch whose open area passes the vapour at the design F-factor.
+void EstimatePitch(CalcEnv& env) {
+  int type = env.TrayType();
+  if (!IsOneOf(type, {kSieve, kGuidedSieve, kSlantHole})) return;
+  if (!AllFilled({&env.F(Var::Denv), &env.F(Var::Aa), &env.F(Var::Vs), &env.F(Var::Do)}) ||
+      !env.F(Var::t).Text().empty()) {
+    return;
+  }
+  double F0d = type == kSlantHole
+                   ? env.settings.DefaultNumber("斜孔动能因子") * Sqrt(env.SI(Var::Denl) / 1000)
+                   : env.settings.DefaultNumber("筛板孔动能因子");
+  double Uo = F0d / Sqrt(env.SI(Var::Denv));
+  double alpha = PatternFactor(env.form.Arrangement().ItemIndex());
+  double ktd = Sqrt(alpha * Uo * env.SI(Var::Aa) / env.SI(Var::Vs));
+  double t = ktd * env.SI(Var::Do);
+  env.F(Var::t).SetValueSI(RoundHalfEven(1000 * t) / 1000);
+}
+
+// Width of the tray across the flow, less the downcomers and calming zones between passes.
+double FlowWidth(CalcEnv& env, int passes) {
+  double D = env.SI(Var::D);
+  double Wd = env.SI(Var::Wd);
+  double Ws = env.SI(Var::Ws);
+  double Lb = D - 2 * (Wd + Ws);
+  switch (passes) {
+    case 1:
+      return Lb;
+    case 2:
+      return Lb - (2 * Ws + env.SI(Var::Wdc));
+    case 4:
+      return Lb - (2 * Ws + env.SI(Var::Wdc)) - 2 * (2 * Ws + env.SI(Var::Wd1));
+    default:
+      return 0;
+  }
+}
+
+void HoleCount(CalcEnv& env) {
+  if (!AllFilled({&env.F(Var::ktd), &env.F(Var::Aa), &env.F(Var::Do), &env.F(Var::Vs),
+                  &env.F(Var::Wd), &env.F(Var::Ws), &env.F(Var::nb), &env.F(Var::D), &env.F(Var::t),
+                  &env.F(Var::DCN), &env.F(Var::Denv)})) {
+    return;
+  }
+  double ktd = env.SI(Var::ktd);
+  double Aa = env.SI(Var::Aa);
+  double Do = env.SI(Var::Do);
+  double t = env.SI(Var::t);
+  double nb = env.SI(Var::nb);
+  double phi = PatternFactor(env.form.Arrangement().ItemIndex()) / (ktd * ktd);
+  double n0 = RoundHalfEven(4 * phi * Aa / (kPi * Do * Do));
+  double Lb = FlowWidth(env, RoundedPasses(env.SI(Var::DCN)));
+  // Where panels join, one row of holes is lost per joint, unless the pitch leaves room.
+  double loss = (t - Do < 0.02 && nb > 1) ? (nb - 1) * Lb / t : 0;
+  double n = RoundHalfEven(n0 - loss);
+  double holeArea = kPi * Do * Do / 4;
+  double Uo = env.SI(Var::Vs) / (n * holeArea);
+  Set(env.F(Var::n), n);
+  Set(env.F(Var::koa), 100 * n * holeArea / Aa);
+  Set(env.F(Var::Uo), Uo);
+  Set(env.F(Var::Fo), Uo * Sqrt(env.SI(Var::Denv)));
+}
+
+double DryTrayCoefficient(CalcEnv& env, double phiN, double Fo) {
+  double s = env.SI(Var::TT) / env.SI(Var::Do);
+  double Do = env.SI(Var::Do);
+  switch (env.TrayType()) {
+    case kSieve:
+      return OrificeCoefficient(phiN, s);
+    case kGuidedSieve:
+      return OrificeCoefficient(phiN, s) * (1 + 0.00145 * env.SI(Var::F1));
+    case kFloatValve:
+      return 0.433;
+    case kFixedValve:
+      return -200 * Do * Do + 15 * Do + 0.35;
+    case kSlantHole:
+      return 0.69;
+    case kTrapezoidGuidedValve:
+      return Pow(Fo, 0.255) / 4.155;
+    case kSlantHoleTrapezoidValve:
+      return Sqrt(Pow(Fo, 0.843) / 28.918);
+    default:
+      return 0.433 * Sqrt((Fo + 3.5) / Fo);
+  }
+}
+
+void TrayPressureDrop(CalcEnv& env) {
+  if (!AllFilled({&env.F(Var::Vs), &env.F(Var::n), &env.F(Var::Do), &env.F(Var::kfa),
+                  &env.F(Var::D), &env.F(Var::Denv), &env.F(Var::Denl), &env.F(Var::Hl),
+                  &env.F(Var::TT), &env.F(Var::Hw), &env.F(Var::Ls), &env.F(Var::Lw)})) {
+    return;
+  }
+  double n = env.SI(Var::n);
+  double Do = env.SI(Var::Do);
+  double D = env.SI(Var::D);
+  double Denv = env.SI(Var::Denv);
+  double Denl = env.SI(Var::Denl);
+  double Uo = 4 * env.SI(Var::Vs) / (kPi * n * Do * Do);
+  double Fo = Uo * Sqrt(Denv);
+  double phiN = n * Do * Do / ((1 - 0.01 * env.SI(Var::kfa)) * D * D);
+  double C = DryTrayCoefficient(env, phiN, Fo);
+  double ratio = Uo / C;
+  double Hd = ratio * ratio * Denv / (19.62 * Denl);
+  double hp = env.SI(Var::Hl) + Hd;
+  int type = env.TrayType();
+  if (type == kTrapezoidGuidedValve || type == kSlantHoleTrapezoidValve) {
+    double LI5 = 7200 * env.SI(Var::Ls) / (env.SI(Var::Lw) + D) / env.SI(Var::DCN);
+    hp = Pow(Fo, 0.493) * 413 / (9.8 * Denl) * Pow(env.SI(Var::Hw), 0.321) * Pow(LI5, 0.169);
+    Set(env.F(Var::Hl), hp - Hd);
+  }
+  Set(env.F(Var::Hd), Hd);
+  Set(env.F(Var::hp), hp);
+}
+
+}  // namespace
+
+double OrificeCoefficient(double phi, double s) {
+  double c = s < 0.1   ? 0.589
+             : s < 0.2 ? 0.644
+             : s < 0.6 ? 0.674
+             : s < 0.8 ? 0.704
+             : s < 1.0 ? 0.774
+                       : 0.814;
+  return 0.713 * phi + c;
+}
+
+double PatternFactor(int arrangement) {
+  return arrangement == 1 ? kPi / 4 : kPi / (2 * std::sqrt(3.0));
+}
+
+void UpdateTrayControls(CalcEnv& env) {
+  int type = env.TrayType();
+  TEditD& ktd = env.F(Var::ktd);
+  if (!Blank(ktd) && ktd.ValueSI() < 1.1) {
+    env.host.ShowMessage(kPitchRatioTooSmall);
+    env.host.FocusControl(ktd);
+  }
+  TEditD& dcn = env.F(Var::DCN);
+  if (Blank(dcn)) dcn.SetValueSI(1);
+  double passes = dcn.ValueSI();
+  EnableGroup(env, Var::Wdc, passes > 1);
+  EnableGroup(env, Var::Wd1, passes > 2);
+  EnableGroup(env, Var::l1, passes > 2);
+  for (Var v : {Var::Wdc, Var::Wd1}) {
+    if (!env.F(v).Enabled() && !env.F(v).Text().empty()) env.F(v).SetText("");
+  }
+
+  bool valves = type == kFloatValve;
+  env.form.ValveWeight().SetEnabled(valves);
+  if (auto* label = env.form.Find<TLabel>("VHL")) label->SetEnabled(valves);
+
+  bool pitchPicker = IsOneOf(
+      type, {kFloatValve, kFixedValve, kTrapezoidGuidedValve, kSlantHoleTrapezoidValve, kAdv});
+  SetButtonEnabled(env, "SBt", pitchPicker);
+  if (pitchPicker && Blank(env.F(Var::t))) env.F(Var::t).SetValueSI(0.075);
+
+  if (Blank(env.F(Var::TT)) && env.form.ValveWeight().Enabled()) {
+    env.F(Var::TT).SetValueSI(env.form.ValveWeight().ItemIndex() == 0 ? 0.002 : 0.0015);
+  }
+
+  bool guided = type == kGuidedSieve;
+  EnableGroup(env, Var::F1, guided);
+  SetButtonEnabled(env, "SBF1", guided);
+  if (env.F(Var::F1).Enabled() && Blank(env.F(Var::F1))) env.F(Var::F1).SetText("10.00");
+
+  bool holePicker = IsOneOf(type, {kSieve, kFloatValve, kFixedValve, kTrapezoidGuidedValve,
+                                   kSlantHoleTrapezoidValve, kAdv});
+  SetButtonEnabled(env, "SBD", holePicker);
+  if (holePicker && Blank(env.F(Var::Do))) env.F(Var::Do).SetValueSI(0.05);
+}
+
+void doDExit(CalcEnv& env, const TComponent* sender) {
+  if (!env.calcEnabled) return;
+  UpdateTrayControls(env);
+  if (Blank(env.F(Var::nb)) && AllFilled({&env.F(Var::D)})) {
+    env.F(Var::nb).SetValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
+  }
+  EstimatePitch(env);
+  SolveRelation({&env.F(Var::ktd), &env.F(Var::Do), &env.F(Var::t)}, RelationColor(7),
+                ResidualProduct, env.host);
+  HoleCount(env);
+  TrayPressureDrop(env);
+  if (sender) DenvDExit(env, sender);
+}
+
+void CBTTChange(CalcEnv& env, TComboBox& list) {
+  env.form.SetRecalcPending(true);
+  doDExit(env, &list);
+}
+
+}  // namespace kolvane
+
+namespace kolvane {
+
+void ConnectChoiceLists(CalcEnv& env) {
+  for (TComboBox* list : {&env.form.TrayType(), &env.form.Arrangement(), &env.form.ValveWeight()}) {
+    list->OnChange = [&env](TComboBox& changed) { CBTTChange(env, changed); };
+  }
+}
+
+}  // namespace kolvane
