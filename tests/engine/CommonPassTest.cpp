@@ -1,20 +1,312 @@
+// The common hydraulics pass: its entry rules, the steps with edge values, the expected stops
+// and the messages.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <cmath>
 
+#include "core/CheckedMath.h"
+#include "core/RelationSolver.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace kolvane::test {
 namespace {
 
-TEST_F(EngineFixture, SieveCaseCompletes) {
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(EngineFixture, NothingRunsUnlessDueAndEnabled) {
+  EnterSieveCase();
+  DenvDExit(env, nullptr);  // RecalcPending is false
+  EXPECT_TRUE(Messages().empty());
+  form.SetRecalcPending(true);
+  env.calcEnabled = false;
+  DenvDExit(env, nullptr);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(F(Var::Wv).Text(), "");
+}
+
+TEST_F(EngineFixture, PassesOutsideOneToFourStopBeforeAnythingChanges) {
+  struct Case {
+    const char* dcn;
+    const char* message;
+  };
+  for (Case c : {Case{"5", "目前流型数不能超过4."}, Case{"4.6", "目前流型数不能超过4."},
+                 Case{"0", "目前流型数不能小于1."}, Case{"-3", "目前流型数不能小于1."}}) {
+    SCOPED_TRACE(c.dcn);
+    EnterSieveCase();
+    Enter(Var::DCN, c.dcn);
+    F(Var::HT).SetText("");
+    host.boxes.clear();
+    EXPECT_TRUE(PassStops());
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, c.message);
+    EXPECT_EQ(F(Var::HT).Text(), "0.45");  // the spacing guess comes first
+    EXPECT_EQ(F(Var::Wv).Text(), "");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(form.RecalcPending());
+  }
+}
+
+TEST_F(EngineFixture, WeirRatioClampByPasses) {
+  struct Case {
+    const char* dcn;
+    const char* kwd;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"1", "100", "85"}, {"1", "99.9", "99.9"}, {"2", "91", "71"},     {"3", "95", "71"},
+      {"3", "90", "90"},  {"4", "77", "57"},     {"4", "76.9", "76.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dcn) + " passes, kwd " + c.kwd);
+    Enter(Var::DCN, c.dcn);
+    Enter(Var::kwd, c.kwd);
+    Pass();
+    EXPECT_EQ(F(Var::kwd).Text(), c.after);
+    EXPECT_EQ(F(Var::kwd).Color(), clWindow);  // an ordinary input
+  }
+}
+
+TEST_F(EngineFixture, TraySpacingGuessFromTheVapourLoad) {
+  Enter(Var::Vs, "1");  // Dest = 971.2 mm, the DefHT row 1600 = 450
+  Pass();
+  EXPECT_EQ(F(Var::HT).Text(), "0.45");
+  EXPECT_EQ(F(Var::HT).Color(), clWindow);
+  EXPECT_FALSE(F(Var::HT).ReadOnly());
+}
+
+TEST_F(EngineFixture, WeirLengthGuessThenWeirRatioTimesDiameter) {
+  Enter(Var::Vs, "1");
+  Pass();
+  EXPECT_NEAR(SI(Var::Lw), 0.7 * std::sqrt(4 / (kPi * 1.2)), 1e-12);
+  EXPECT_NEAR(SI(Var::Lw), 0.7211, 1e-4);
+  EnterSieveCase();
+  Enter(Var::Vs, "1");
+  Pass();
+  EXPECT_NEAR(SI(Var::Lw), 0.7 * SI(Var::D), 1e-9);
+}
+
+TEST_F(EngineFixture, NotchedWeirFromTenMicrons) {
+  struct Case {
+    const char* hn;
+    bool notched;
+  };
+  for (Case c : {Case{"0.00001", true}, Case{"0.0000099", false}, Case{"0", false}}) {
+    SCOPED_TRACE(c.hn);
+    EnterSieveCase();
+    Enter(Var::Hn, c.hn);
+    Pass();
+    double Ls = SI(Var::Ls), Lw = SI(Var::Lw), Hn = SI(Var::Hn);
+    if (c.notched) {
+      EXPECT_NEAR(SI(Var::How), 1.17 * std::pow(Ls * Hn / Lw, 0.4), 1e-12);
+      EXPECT_NEAR(SI(Var::LMin), 1.883e-6 * Lw / Hn, 1e-12);
+    } else {
+      double E =
+          0.948157 * std::pow(3600 * Ls / std::pow(Lw, 2.5), 0.0229343) * std::pow(0.7, -0.123192);
+      EXPECT_NEAR(SI(Var::How), 0.6671 * E * std::pow(Ls / Lw, 2.0 / 3.0), 1e-12);
+      EXPECT_NEAR(SI(Var::LMin), Lw * std::pow(6 / (2.84 * E), 1.5) / 3600, 1e-12);
+    }
+  }
+}
+
+TEST_F(EngineFixture, FloodingVelocityFollowsTheCapacityFactor) {
   EnterSieveCase();
   Pass();
-  for (const auto& line : Messages())
-    std::cout << line << "\n";
-  for (const VariableDef& def : Variables()) {
-    std::cout << def.stem << " = " << F(def.var).Text() << " colour " << F(def.var).Color() << "\n";
+  Pass();
+  double h = SI(Var::HT) - SI(Var::Hl);
+  EXPECT_NEAR(cfactor.lastH, h, 1e-5);
+  double C = 0.08 * std::pow(0.02 / 0.02, 0.2);
+  EXPECT_NEAR(SI(Var::Uf), C * std::sqrt((800 - 2.85) / 2.85), 1e-9);
+  EXPECT_EQ(F(Var::Uf).Color(), clFormula);
+}
+
+TEST_F(EngineFixture, OnlyAMoveOfSpacingLessHeadOrFlowParameterAsksAgain) {
+  EnterSieveCase();
+  Pass();
+  Pass();
+  int requests = cfactor.requests;
+  std::string uf = F(Var::Uf).Text();
+  Enter(Var::Sl, "0.03");  // the factor depends on Sl, but the request does not
+  Pass();
+  EXPECT_EQ(cfactor.requests, requests);
+  EXPECT_EQ(F(Var::Uf).Text(), uf);
+  F(Var::Uf).SetText("");  // an emptied flooding velocity is not refilled either
+  Pass();
+  EXPECT_EQ(cfactor.requests, requests);
+  Enter(Var::HT, "0.6");
+  Pass();
+  EXPECT_GT(cfactor.requests, requests);
+}
+
+TEST_F(EngineFixture, UnusableCapacityFactorShowsItsTextAndStopsSilently) {
+  EnterSieveCase();
+  cfactor.fail = true;
+  cfactor.failText = "Server Error 500";
+  EXPECT_TRUE(PassStops());
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Server Error 500");
+  EXPECT_EQ(env.lastHTmHl, 0);  // the cache is untouched
+  EXPECT_EQ(env.lastFlv, 0);
+  EXPECT_EQ(F(Var::Uf).Text(), "");
+  EXPECT_TRUE(form.RecalcPending());
+}
+
+TEST_F(EngineFixture, TheSourcesNoticeGoesToTheMessageArea) {
+  EnterSieveCase();
+  cfactor.nextNotice = "液泛关联式超出范围";
+  Pass();
+  EXPECT_TRUE(Has(Messages(), "液泛关联式超出范围"));
+}
+
+TEST_F(EngineFixture, CompleteCaseMessagesInOrder) {
+  EnterSieveCase();
+  Pass();
+  // The first pass cannot fill the tray's liquid height yet: it needs the active area, which the
+  // geometry writes later in the loop without starting over.
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算未完成!", "计算成功!"}));
+  EXPECT_FALSE(env.resultsValid);
+  EXPECT_TRUE(form.RecalcPending());
+  Pass();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算成功!"}));
+  EXPECT_TRUE(env.resultsValid);
+  EXPECT_FALSE(form.RecalcPending());
+}
+
+TEST_F(EngineFixture, MissingPlateThicknessStillRunsTheTrayPass) {
+  EnterSieveCase();
+  Pass();
+  Enter(Var::TT, "");
+  Pass();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算未完成!", "计算成功!"}));
+  EXPECT_FALSE(env.resultsValid);
+  // The disabled central downcomer of a one-pass tray was not what was missing.
+  EXPECT_FALSE(F(Var::Wdc).Enabled());
+  Enter(Var::TT, "0.003");
+  Pass();
+  EXPECT_TRUE(env.resultsValid);
+}
+
+TEST_F(EngineFixture, DiagramRepaintAfterTheTrayPass) {
+  int paints = 0;
+  env.loadDiagramPaint = [&] {
+    ++paints;
+    EXPECT_FALSE(F(Var::hp).Text().empty());
+  };
+  EnterSieveCase();
+  Pass();
+  EXPECT_EQ(paints, 1);
+}
+
+TEST_F(EngineFixture, AFailingRepaintReportsIncompleteAndGoesNoFurther) {
+  env.loadDiagramPaint = [] { throw EMathError("Floating point division by zero"); };
+  EnterSieveCase();
+  EXPECT_NO_THROW(Pass());
+  EXPECT_EQ(Messages().back(), "计算未完成!");
+}
+
+TEST_F(EngineFixture, DowncomerFloodingThreshold) {
+  struct Case {
+    double margin;  // (HT + Hw) - Hdf / kb, m
+    bool floods;
+  };
+  for (Case c : {Case{0.00009, true}, Case{0.00011, false}}) {
+    SCOPED_TRACE(c.margin);
+    form.MemoMessage().Clear();
+    // Before the tray pass has run, hp is empty and a typed Hdf stands as it is.
+    Enter(Var::HT, "0.45");
+    Enter(Var::Hw, "0.05");
+    Enter(Var::kb, "0.6");
+    F(Var::Hdf).SetValueSI((0.5 - c.margin) * 0.6);
+    bool stopped = PassStops();
+    EXPECT_EQ(stopped, c.floods);
+    EXPECT_EQ(Has(Messages(), "降液管液泛!"), c.floods);
+    if (c.floods) {
+      EXPECT_TRUE(form.RecalcPending());
+    }
   }
+}
+
+TEST_F(EngineFixture, ShortResidenceIsReportedAndThePassGoesOn) {
+  EnterSieveCase();
+  Enter(Var::Ls, "0.02");  // ten times the liquid: the downcomer empties in about 2 s
+  Pass();
+  EXPECT_TRUE(Has(Messages(), "降液管停留时间太短!"));
+  EXPECT_LT(SI(Var::Tao), 5);
+}
+
+TEST_F(EngineFixture, PassesRuleRaisesOneToTwoToFourThenStopsAtSix) {
+  EnterSieveCase();
+  Enter(Var::Ls, "0.2");  // far above 100 m3/(m h) whatever the passes
+  host.boxes.clear();
+  EXPECT_TRUE(PassStops());
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back().text, "目前流型数不能超过4.");
+  EXPECT_EQ(F(Var::DCN).Text(), "6");
+  EXPECT_TRUE(F(Var::DCN).ReadOnly());
+  EXPECT_EQ(F(Var::DCN).Color(), clWindow);
+}
+
+TEST_F(EngineFixture, PassesRuleStopsWhereTheLoadFits) {
+  EnterSieveCase();
+  // 102 m3/(m h) on one pass. The rule reads the weir length before the geometry step has
+  // widened it for the new passes, so it sees too much load once more and goes on to four.
+  Enter(Var::Ls, "0.028");
+  Pass();
+  double LI = 7200 * SI(Var::Ls) / (SI(Var::Lw) + SI(Var::D));
+  EXPECT_EQ(F(Var::DCN).Text(), "4");
+  EXPECT_LE(LI, 100);
+  EXPECT_TRUE(F(Var::Wdc).Enabled());
+}
+
+TEST_F(EngineFixture, RelationErrorWarnsEndsThePassAndKeepsItDue) {
+  EnterSieveCase();
+  Enter(Var::Denv, "0");  // the flow parameter divides by it
+  EXPECT_THROW(Pass(), EMathError);
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes[0].text, "发现错误，可能是输入数据错误！");
+  EXPECT_TRUE(form.RecalcPending());
+}
+
+TEST_F(EngineFixture, NonNumericInputReachesTheUserAsConversionError) {
+  EnterSieveCase();
+  Enter(Var::Denl, "8OO");
+  EXPECT_THROW(Pass(), EConvertError);
+}
+
+TEST_F(EngineFixture, APassNeverStartsInsideAnother) {
+  EnterSieveCase();
+  int nested = 0;
+  host.onProcessMessages = [&] {
+    ++nested;
+    form.SetRecalcPending(true);
+    DenvDExit(env, nullptr);  // a field left while the pass lets events through
+  };
+  Pass();
+  EXPECT_EQ(nested, 2);  // both event breaks, and no nested pass ran
+  EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "计算开始..."), 1);
+}
+
+TEST_F(EngineFixture, DiameterIsWholeMillimetres) {
+  EnterSieveCase();
+  Pass();
+  double mm = SI(Var::D) * 1000;
+  EXPECT_EQ(mm, std::nearbyint(mm));
+  EXPECT_EQ(F(Var::D).Color(), RelationColor(6));
+}
+
+TEST_F(EngineFixture, SettledCaseIsStableUnderAnotherPass) {
+  EnterSieveCase();
+  for (int i = 0; i < 4; ++i)
+    Pass();
+  std::vector<std::string> before;
+  for (const VariableDef& def : Variables())
+    before.push_back(F(def.var).Text());
+  Pass();
+  std::vector<std::string> after;
+  for (const VariableDef& def : Variables())
+    after.push_back(F(def.var).Text());
+  EXPECT_EQ(before, after);
 }
 
 }  // namespace

@@ -22,10 +22,11 @@ std::optional<std::string> ScriptedHost::SaveFileDialog(const FileDialogRequest&
   return OpenFileDialog(request);
 }
 
-std::optional<std::string> ScriptedHost::PickFromList(const std::string& title, const std::string&,
-                                                      const std::vector<std::string>&,
-                                                      const std::string&) {
-  pickTitles.push_back(title);
+std::optional<std::string> ScriptedHost::PickFromList(const std::string& title,
+                                                      const std::string& prompt,
+                                                      const std::vector<std::string>& items,
+                                                      const std::string& start) {
+  picks.push_back({title, prompt, items, start});
   if (pickAnswers.empty()) return std::nullopt;
   auto r = pickAnswers.front();
   pickAnswers.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 // A host for tests: records every message box and answers from a script.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@ namespace kolvane::test {
 class ScriptedHost : public Host {
  public:
   MsgResult MessageBox(const MessageBoxRequest& request) override;
-  void ProcessMessages() override { ++processMessagesCalls; }
+  void ProcessMessages() override {
+    ++processMessagesCalls;
+    if (onProcessMessages) onProcessMessages();
+  }
   void SetAppCursor(CursorShape shape) override { cursors.push_back(shape); }
   std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
@@ -28,7 +32,14 @@ class ScriptedHost : public Host {
 
   std::vector<MessageBoxRequest> boxes;
   std::vector<FileDialogRequest> fileDialogs;
-  std::vector<std::string> pickTitles;
+  struct Pick {
+    std::string title, prompt;
+    std::vector<std::string> items;
+    std::string start;
+  };
+  std::vector<Pick> picks;
+  // Stands for the events a real window would handle meanwhile.
+  std::function<void()> onProcessMessages;
   std::vector<CursorShape> cursors;
   std::vector<const TComponent*> focused;
   int processMessagesCalls = 0;
