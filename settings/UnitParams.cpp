@@ -173,6 +173,7 @@ void TFormParams::Load() {
       list->SetValue(i, ini.GetValue(list->Name().c_str(), row.key.c_str(), ""));
     }
   }
+  capacityFactorURL_ = Trim(ini.GetValue("Service", "CapacityFactorURL", ""));
 }
 
 void TFormParams::Save() const {

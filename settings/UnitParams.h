@@ -61,10 +61,14 @@ class TFormParams : public SettingsSource {
   // LookupValue with "at least" and the last row as fallback, the rule every caller uses.
   double LookupAtLeast(std::string_view list, double x) const override;
 
+  // Where the capacity factor comes from: [Service] CapacityFactorURL of the file, an HTTP
+  // endpoint, blanks trimmed; empty or missing means the built-in correlation.
+  const std::string& CapacityFactorURL() const { return capacityFactorURL_; }
+
   // Reads the file over the lists: for every stored list, each row with a value (blanks aside)
   // takes the file's entry, or an empty text when the file lacks the key. Heading rows and VTVL
-  // are never read. No file: nothing changes. A file that cannot be read or decoded raises
-  // EFileError and changes nothing.
+  // are never read; CapacityFactorURL is. No file: nothing changes. A file that cannot be read
+  // or decoded raises EFileError and changes nothing.
   void Load();
   // Writes the stored lists into the file, keeping every other section and key it holds. The
   // new file replaces the old one only once it is complete. Raises EFileError.
@@ -80,6 +84,7 @@ class TFormParams : public SettingsSource {
  private:
   std::filesystem::path file_;
   std::string loadError_;
+  std::string capacityFactorURL_;
   TValueList dsvl_;
   TValueList defHT_;
   TValueList blockVL_;

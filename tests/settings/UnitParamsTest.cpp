@@ -367,5 +367,36 @@ TEST(SettingsFilePath, WritableProgramDirElseUserConfig) {
   }
 }
 
+// The endpoint of the capacity-factor service is set by hand in the file; saving the lists must
+// not lose it.
+TEST_F(SettingsFile, CapacityFactorEndpointSurvivesSave) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"set", "[service]\r\nCapacityFactorURL = http://127.0.0.1:8080/cfactor \r\n",
+       "http://127.0.0.1:8080/cfactor"},
+      {"empty", "[Service]\nCapacityFactorURL=\n", ""},
+      {"missing", "[Service]\nOther=1\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << c.file;
+    {
+      TFormParams params(file_);
+      EXPECT_EQ(params.LoadError(), "");
+      EXPECT_EQ(params.CapacityFactorURL(), c.url);
+      params.DefaultVL().SetValue("泡沫因子", "0.65");
+      params.Save();
+    }
+    TFormParams reloaded(file_);
+    EXPECT_EQ(reloaded.CapacityFactorURL(), c.url);
+    EXPECT_EQ(reloaded.DefaultValue("泡沫因子"), "0.65");
+  }
+  EXPECT_TRUE(Contains(ReadBytes(file_), "[Service]\nOther=1\n"));
+}
+
 }  // namespace
 }  // namespace kolvane

@@ -1,0 +1,46 @@
+#pragma once
+// The capacity-factor service: answers GET ...?PARAMS=<HT-Hl>,<Flv> on any path with the
+// built-in correlation's C20 as a plain number, so a client of the web edition's service gets
+// what the desktop program computes itself.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace kolvane {
+
+class CFactorServer {
+ public:
+  // Receives one line per request (method, path, PARAMS, status), from the serving threads.
+  using LogSink = std::function<void(std::string_view line)>;
+
+  // The default sink writes each line to stderr in one piece.
+  explicit CFactorServer(LogSink log = {});
+  ~CFactorServer();
+  CFactorServer(const CFactorServer&) = delete;
+  CFactorServer& operator=(const CFactorServer&) = delete;
+
+  // Binds host:port (port 0: any free port) and serves from a thread of its own; returns the
+  // bound port once requests are being accepted. Raises std::runtime_error when the address
+  // cannot be bound or the server is already running.
+  int Start(const std::string& host, int port);
+  // Stops accepting, finishes the requests under way and joins the thread. Idempotent.
+  void Stop();
+  bool Running() const;
+
+ private:
+  void WaitUntilServing() const;
+
+  LogSink log_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::atomic<bool> finished_{false};
+};
+
+}  // namespace kolvane

@@ -1,0 +1,39 @@
+// kolvane-cfactor-service: the capacity-factor HTTP service of the web edition, serving the
+// correlation the desktop program has built in. Runs until SIGINT or SIGTERM.
+#include <pthread.h>
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+
+#include "service/CFactorServer.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"kolvane-cfactor-service: capacity factor C20 over HTTP (GET ?PARAMS=HT-Hl,Flv)"};
+  std::string host = "127.0.0.1";
+  int port = 8080;
+  app.add_option("--host", host, "Address to listen on")->capture_default_str();
+  app.add_option("--port", port, "Port to listen on; 0 takes any free port")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 65535));
+  CLI11_PARSE(app, argc, argv);
+
+  // Blocked before any thread starts, so only sigwait below receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    kolvane::CFactorServer server;
+    const int bound = server.Start(host, port);
+    std::cout << "kolvane-cfactor-service: listening on " << host << ":" << bound << std::endl;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::cerr << "kolvane-cfactor-service: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
