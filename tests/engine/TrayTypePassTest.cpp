@@ -1,0 +1,222 @@
+// The tray-type pass: the controls by tray type and passes, the pitch estimate, the hole count
+// and the tray pressure drop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/CheckedMath.h"
+#include "core/RelationSolver.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace kolvane::test {
+namespace {
+
+TEST(OrificeCoefficient, ThicknessRatioBands) {
+  const double cases[][2] = {{0.0, 0.589},   {0.099, 0.589}, {0.1, 0.644}, {0.199, 0.644},
+                             {0.2, 0.674},   {0.599, 0.674}, {0.6, 0.704}, {0.8, 0.774},
+                             {0.999, 0.774}, {1.0, 0.814},   {3.0, 0.814}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(OrificeCoefficient(0, c[0]), c[1]) << c[0];
+    EXPECT_DOUBLE_EQ(OrificeCoefficient(0.1, c[0]), 0.0713 + c[1]) << c[0];
+  }
+}
+
+TEST(PatternFactor, OpenAreaOfThePatterns) {
+  EXPECT_NEAR(PatternFactor(0) / 9, 0.1008, 1e-4);  // triangle, ktd = 3
+  EXPECT_NEAR(PatternFactor(1) / 9, 0.0873, 1e-4);  // square
+}
+
+TEST_F(EngineFixture, ControlsFollowTheTrayType) {
+  struct Case {
+    int type;
+    bool valveWeight, pitchPicker, guided, holePicker;
+  };
+  const Case cases[] = {
+      {0, false, false, false, true},  {1, false, false, true, false},
+      {2, true, true, false, true},    {3, false, true, false, true},
+      {4, false, false, false, false}, {5, false, true, false, true},
+      {6, false, true, false, true},   {7, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    form.TrayType().SetItemIndex(c.type);
+    UpdateTrayControls(env);
+    EXPECT_EQ(form.ValveWeight().Enabled(), c.valveWeight);
+    EXPECT_EQ(form.Find<TLabel>("VHL")->Enabled(), c.valveWeight);
+    EXPECT_EQ(form.Find<TSpeedButton>("SBt")->Enabled(), c.pitchPicker);
+    EXPECT_EQ(form.Find<TSpeedButton>("SBF1")->Enabled(), c.guided);
+    EXPECT_EQ(F(Var::F1).Enabled(), c.guided);
+    EXPECT_EQ(form.Label(Var::F1).Enabled(), c.guided);
+    EXPECT_EQ(form.Find<TSpeedButton>("SBD")->Enabled(), c.holePicker);
+  }
+}
+
+TEST_F(EngineFixture, DefaultsAreWrittenAsInputsOnlyIntoEmptyFields) {
+  // The window ran the control update once: one pass and a 50 mm hole for a sieve tray.
+  EXPECT_EQ(F(Var::DCN).Text(), "1");
+  EXPECT_EQ(F(Var::Do).Text(), "0.05");
+  EXPECT_EQ(F(Var::t).Text(), "");
+  form.TrayType().SetItemIndex(2);  // float valve, heavy
+  UpdateTrayControls(env);
+  EXPECT_EQ(F(Var::t).Text(), "0.075");
+  EXPECT_EQ(F(Var::TT).Text(), "0.002");
+  EXPECT_EQ(F(Var::t).Color(), clWindow);
+  F(Var::TT).SetText("");
+  form.ValveWeight().SetItemIndex(1);
+  UpdateTrayControls(env);
+  EXPECT_EQ(F(Var::TT).Text(), "0.0015");
+  // Back to sieve: the valve weight is off, the plate thickness stays, the hole picker is on.
+  form.TrayType().SetItemIndex(0);
+  UpdateTrayControls(env);
+  EXPECT_FALSE(form.ValveWeight().Enabled());
+  EXPECT_EQ(F(Var::TT).Text(), "0.0015");
+  EXPECT_TRUE(form.Find<TSpeedButton>("SBD")->Enabled());
+  form.TrayType().SetItemIndex(1);
+  UpdateTrayControls(env);
+  EXPECT_EQ(F(Var::F1).Text(), "10.00");
+}
+
+TEST_F(EngineFixture, PassesEnableTheDowncomerFields) {
+  struct Case {
+    const char* dcn;
+    bool central, offCentre;
+  };
+  for (Case c : {Case{"1", false, false}, Case{"2", true, false}, Case{"3", true, true},
+                 Case{"4", true, true}, Case{"1.5", true, false}}) {
+    SCOPED_TRACE(c.dcn);
+    F(Var::DCN).SetText(c.dcn);
+    UpdateTrayControls(env);
+    EXPECT_EQ(F(Var::Wdc).Enabled(), c.central);
+    EXPECT_EQ(form.Unit(Var::Wdc).Enabled(), c.central);
+    EXPECT_EQ(F(Var::Wd1).Enabled(), c.offCentre);
+    EXPECT_EQ(F(Var::l1).Enabled(), c.offCentre);
+    EXPECT_EQ(form.Label(Var::l1).Enabled(), c.offCentre);
+  }
+}
+
+TEST_F(EngineFixture, OnePassClearsTheDowncomerWidthsButNotThePosition) {
+  F(Var::DCN).SetText("4");
+  UpdateTrayControls(env);
+  for (Var v : {Var::Wdc, Var::Wd1, Var::l1}) {
+    SetComputed(F(v), clFormula, 1e-6, 0.3);
+  }
+  F(Var::DCN).SetText("1");
+  UpdateTrayControls(env);
+  EXPECT_EQ(F(Var::Wdc).Text(), "");
+  EXPECT_EQ(F(Var::Wd1).Text(), "");
+  EXPECT_EQ(F(Var::l1).Text(), "0.3");
+  EXPECT_EQ(F(Var::Wdc).Color(), clFormula);  // colour and read-only flag stay
+}
+
+TEST_F(EngineFixture, PitchRatioBelowOnePointOneWarnsAtEveryPass) {
+  F(Var::ktd).SetText("1.05");
+  UpdateTrayControls(env);
+  UpdateTrayControls(env);
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].text, "孔距/孔径必须≥1.1");
+  ASSERT_EQ(host.focused.size(), 2u);
+  EXPECT_EQ(host.focused[0], &F(Var::ktd));
+  F(Var::ktd).SetText("1.1");
+  UpdateTrayControls(env);
+  EXPECT_EQ(host.boxes.size(), 2u);
+}
+
+TEST_F(EngineFixture, SievePitchEstimateInWholeMillimetres) {
+  EnterSieveCase();
+  Pass();
+  // ktd = sqrt(alpha * Uo * Aa / Vs) at Uo = 20 / sqrt(Denv).
+  double Uo = 20 / std::sqrt(2.85);
+  double ktd = std::sqrt(PatternFactor(0) * Uo * SI(Var::Aa) / 0.9);
+  EXPECT_DOUBLE_EQ(SI(Var::t), std::nearbyint(ktd * 5) / 1000);
+  EXPECT_EQ(F(Var::t).Color(), clWindow);
+  // Relation 7 then gives the ratio of the rounded pitch.
+  EXPECT_NEAR(SI(Var::ktd), SI(Var::t) / 0.005, 1e-8);
+  EXPECT_EQ(F(Var::ktd).Color(), RelationColor(7));
+}
+
+TEST_F(EngineFixture, FloatValvePitchIsTheDefaultNotAnEstimate) {
+  EnterSieveCase();
+  form.TrayType().SetItemIndex(2);
+  Enter(Var::Do, "0.039");
+  Pass();
+  EXPECT_EQ(F(Var::t).Text(), "0.075");
+}
+
+TEST_F(EngineFixture, SlantHoleDesignFactorScalesWithLiquidDensity) {
+  EnterSieveCase();
+  form.TrayType().SetItemIndex(4);
+  Enter(Var::Denl, "810");
+  Enter(Var::Do, "0.01");
+  Pass();
+  double F0d = 13.0 * std::sqrt(0.81);
+  EXPECT_NEAR(F0d, 11.7, 1e-12);
+  double ktd = std::sqrt(PatternFactor(0) * F0d / std::sqrt(2.85) * SI(Var::Aa) / 0.9);
+  EXPECT_DOUBLE_EQ(SI(Var::t), std::nearbyint(ktd * 10) / 1000);
+}
+
+TEST_F(EngineFixture, PanelJointsLoseOneRowOfHolesEach) {
+  // Three panels, 15 mm between holes, one pass over a 1.6 m column: Lb = 1.004 m.
+  const std::pair<Var, const char*> inputs[] = {
+      {Var::ktd, "2.5"},  {Var::Aa, "1.3"},  {Var::Do, "0.01"}, {Var::Vs, "2"},
+      {Var::Wd, "0.228"}, {Var::Ws, "0.07"}, {Var::nb, "3"},    {Var::D, "1.6"},
+      {Var::t, "0.025"},  {Var::DCN, "1"},   {Var::Denv, "2"},
+  };
+  for (const auto& [v, text] : inputs)
+    Enter(v, text);
+  doDExit(env, nullptr);
+  double n0 = std::nearbyint(4 * PatternFactor(0) / 6.25 * 1.3 / (kPi * 1e-4));
+  EXPECT_DOUBLE_EQ(SI(Var::n), std::nearbyint(n0 - 80.32));
+  Enter(Var::t, "0.031");  // 21 mm between holes: no loss
+  Enter(Var::ktd, "3.1");
+  doDExit(env, nullptr);
+  double n0Wide = std::nearbyint(4 * PatternFactor(0) / (3.1 * 3.1) * 1.3 / (kPi * 1e-4));
+  EXPECT_DOUBLE_EQ(SI(Var::n), n0Wide);
+}
+
+TEST_F(EngineFixture, HoleResultsFollowFromTheCount) {
+  EnterSieveCase();
+  Pass();
+  Pass();
+  double n = SI(Var::n), Do = 0.005;
+  EXPECT_NEAR(SI(Var::koa), 100 * n * kPi * Do * Do / (4 * SI(Var::Aa)), 1e-9);
+  double Uo = 4 * 0.9 / (kPi * n * Do * Do);
+  EXPECT_NEAR(SI(Var::Uo), Uo, 1e-9);
+  EXPECT_NEAR(SI(Var::Fo), Uo * std::sqrt(2.85), 1e-9);
+  double phiN = n * Do * Do / ((1 - 0.01 * SI(Var::kfa)) * SI(Var::D) * SI(Var::D));
+  double C = OrificeCoefficient(phiN, 0.003 / Do);
+  double Hd = (Uo / C) * (Uo / C) * 2.85 / (19.62 * 800);
+  EXPECT_NEAR(SI(Var::Hd), Hd, 1e-9);
+  EXPECT_NEAR(SI(Var::hp), SI(Var::Hl) + Hd, 1e-9);
+}
+
+TEST_F(EngineFixture, ZeroHolesEndTheTrayPassWithAnError) {
+  const std::pair<Var, const char*> inputs[] = {
+      {Var::ktd, "40"},   {Var::Aa, "0.001"}, {Var::Do, "0.01"}, {Var::Vs, "2"},
+      {Var::Wd, "0.228"}, {Var::Ws, "0.07"},  {Var::nb, "1"},    {Var::D, "1.6"},
+      {Var::t, "0.4"},    {Var::DCN, "1"},    {Var::Denv, "2"},
+  };
+  for (const auto& [v, text] : inputs)
+    Enter(v, text);
+  EXPECT_THROW(doDExit(env, nullptr), EMathError);
+}
+
+TEST_F(EngineFixture, ChoosingAListItemRunsBothPasses) {
+  EnterSieveCase();
+  Pass();
+  Pass();
+  form.TrayType().UserSelect(1);  // guided sieve
+  EXPECT_TRUE(F(Var::F1).Enabled());
+  EXPECT_EQ(F(Var::F1).Text(), "10.00");
+  EXPECT_EQ(Messages().front(), "计算开始...");
+  EXPECT_FALSE(form.RecalcPending());
+}
+
+TEST_F(EngineFixture, NothingWhileCalculationIsOff) {
+  env.calcEnabled = false;
+  F(Var::DCN).SetText("");
+  doDExit(env, nullptr);
+  EXPECT_EQ(F(Var::DCN).Text(), "");
+}
+
+}  // namespace
+}  // namespace kolvane::test
