@@ -1,31 +1,157 @@
 // kolvane-cli: the calculation without a window.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
+#include "cli/CaseReport.h"
+#include "cli/CaseSetup.h"
+#include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
-#include "core/KolvaneForm.h"
+#include "core/CommonPass.h"
+#include "core/Errors.h"
+#include "core/HttpCapacityFactor.h"
+#include "core/TrayTypePass.h"
+#include "settings/UnitParams.h"
+
+namespace {
+
+using namespace kolvane;
+
+// The directory of this program, where Params.ini lives beside it.
+std::filesystem::path ProgramDir(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0);
+  return self.parent_path();
+}
+
+std::vector<std::string> FieldTexts(const KolvaneForm& form) {
+  std::vector<std::string> texts;
+  for (const VariableDef& def : Variables())
+    texts.push_back(form.Field(def.var).Text());
+  return texts;
+}
+
+struct CalcOptions {
+  cli::CaseInput input;
+  bool json = false;
+  int passes = 0;  // 0: until the case settles
+  std::string paramsFile;
+  std::string cfactorUrl;
+  bool cfactorUrlGiven = false;
+};
+
+constexpr int kMaxSettlingPasses = 10;
+
+int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
+  TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
+                                          : std::filesystem::path(o.paramsFile));
+  if (!params.LoadError().empty()) std::cerr << "kolvane-cli: " << params.LoadError() << '\n';
+  auto cfactor =
+      MakeCapacityFactorSource(o.cfactorUrlGiven ? o.cfactorUrl : params.CapacityFactorURL());
+  KolvaneForm form;
+  cli::ConsoleHost host(std::cerr);
+  CalcEnv env(form, params, host, *cfactor);
+  UpdateTrayControls(env);  // as the window does when it opens
+
+  cli::ApplyUnits(form, o.input.units);
+  cli::ApplySets(form, o.input.sets);
+  if (!o.input.trayType.empty()) {
+    form.TrayType().SetItemIndex(cli::ChoiceIndex(form.TrayType(), o.input.trayType));
+  }
+  if (!o.input.arrangement.empty()) {
+    form.Arrangement().SetItemIndex(cli::ChoiceIndex(form.Arrangement(), o.input.arrangement));
+  }
+  if (!o.input.valveWeight.empty()) {
+    form.ValveWeight().SetItemIndex(cli::ChoiceIndex(form.ValveWeight(), o.input.valveWeight));
+  }
+
+  // Each pass is what leaving a field does; the first passes of a new case fill what later
+  // steps need, so by default they run until nothing changes.
+  bool stopped = false;
+  int limit = o.passes > 0 ? o.passes : kMaxSettlingPasses;
+  for (int pass = 0; pass < limit; ++pass) {
+    std::vector<std::string> before = FieldTexts(form);
+    form.SetRecalcPending(true);
+    try {
+      DenvDExit(env, nullptr);
+    } catch (const EAbort&) {
+      stopped = true;
+      break;
+    }
+    if (o.passes == 0 && FieldTexts(form) == before) break;
+  }
+  if (o.json) {
+    std::cout << cli::CaseJson(form, host.Boxes()).dump(2) << '\n';
+  } else {
+    cli::PrintCase(form, host.Boxes(), std::cout);
+  }
+  return stopped ? 2 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"kolvane-cli: tray hydraulics of one column section, without a window"};
-  bool listFields = false;
-  bool json = false;
-  app.add_flag("--list-fields", listFields,
-               "List every numeric field with its label, units, start state and tab position");
-  app.add_flag("--json", json, "Print JSON instead of a table");
+  app.require_subcommand(1);
+
+  bool fieldsJson = false;
+  auto* fields = app.add_subcommand(
+      "fields", "List every numeric field with its label, units, start state and tab position");
+  fields->add_flag("--json", fieldsJson, "Print JSON instead of a table");
+
+  CalcOptions calc;
+  auto* calcCmd = app.add_subcommand("calc", "Rate a case: set fields, run the passes, print");
+  std::string caseFile;
+  calcCmd->add_option("--case", caseFile,
+                      "Case file of KEY = VALUE [UNIT] lines, applied before --unit and --set");
+  calcCmd->add_option("--set", calc.input.sets, "FIELD=VALUE in the field's shown unit")
+      ->allow_extra_args(false);
+  calcCmd->add_option("--unit", calc.input.units, "FIELD=UNIT, the unit a field is shown in")
+      ->allow_extra_args(false);
+  calcCmd->add_option("--tray", calc.input.trayType, "Tray type: index 0-7 or its name (筛板...)");
+  calcCmd->add_option("--arrangement", calc.input.arrangement,
+                      "Hole arrangement: 0 正三角 or 1 正方形");
+  calcCmd->add_option("--valve", calc.input.valveWeight, "Valve weight: 0 重阀 or 1 轻阀");
+  calcCmd
+      ->add_option("--passes", calc.passes, "Run exactly this many passes (default: until settled)")
+      ->check(CLI::Range(1, 100));
+  calcCmd->add_option("--params", calc.paramsFile, "Settings file (default: Params.ini)");
+  calcCmd->add_option("--cfactor-url", calc.cfactorUrl,
+                      "Capacity-factor service; empty for the built-in correlation");
+  calcCmd->add_flag("--json", calc.json, "Print JSON instead of a table");
+
   CLI11_PARSE(app, argc, argv);
+  calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {
-    kolvane::KolvaneForm form;
-    // Listing the fields is all this build can do without a case to rate.
-    if (json) {
-      std::cout << kolvane::cli::FieldListJson(form).dump(2) << '\n';
-    } else {
-      kolvane::cli::PrintFieldTable(form, std::cout);
+    if (*fields) {
+      KolvaneForm form;
+      if (fieldsJson) {
+        std::cout << cli::FieldListJson(form).dump(2) << '\n';
+      } else {
+        cli::PrintFieldTable(form, std::cout);
+      }
+      return 0;
     }
-    (void)listFields;
+    if (!caseFile.empty()) {
+      cli::CaseInput fromFile;
+      cli::ReadCaseFile(caseFile, fromFile);
+      // The command line's own assignments come after the file's, so they win.
+      fromFile.units.insert(fromFile.units.end(), calc.input.units.begin(), calc.input.units.end());
+      fromFile.sets.insert(fromFile.sets.end(), calc.input.sets.begin(), calc.input.sets.end());
+      for (auto [file, line] : {std::pair{&fromFile.trayType, &calc.input.trayType},
+                                {&fromFile.arrangement, &calc.input.arrangement},
+                                {&fromFile.valveWeight, &calc.input.valveWeight}}) {
+        if (!line->empty()) *file = *line;
+      }
+      calc.input = std::move(fromFile);
+    }
+    return RunCalc(calc, ProgramDir(argv[0]));
   } catch (const std::exception& e) {
     std::cerr << "kolvane-cli: " << e.what() << '\n';
     return 1;
   }
-  return 0;
 }

@@ -35,7 +35,7 @@ class ScopedFlag {
 };
 
 bool Blank(const TEditD& f) {
-  return RemoveBlanks(f.Text()).empty();
+  return IsBlank(f.Text());
 }
 
 TEditD* Set(TEditD& field, double value, double tolerance = 1e-6) {

@@ -11,6 +11,7 @@ namespace kolvane {
 void TEdit::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  TextChanged();
   if (OnChange) OnChange(*this);
   NotifyObserver();
 }

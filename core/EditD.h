@@ -3,6 +3,7 @@
 // text in the shown unit and hands out SI values; its colour, read-only flag and cursor are the
 // calculation's memory of who computed it.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Colors.h"
@@ -27,6 +28,10 @@ class TEdit : public TControl {
   void SetFontColor(TColor c);
 
   std::function<void(TEdit&)> OnChange;
+
+ protected:
+  // Runs after every real change of the text, before OnChange.
+  virtual void TextChanged() {}
 
  private:
   std::string text_;
@@ -71,7 +76,13 @@ class TEditD : public TEdit {
   // Text colour when drawn: grey while disabled.
   TColor ShownFontColor() const { return Enabled() ? FontColor() : clGray; }
 
+ protected:
+  void TextChanged() override { parsed_ = false; }
+
  private:
+  // The passes read a field many times between two changes of its text.
+  mutable bool parsed_ = false;
+  mutable std::optional<double> number_;
   double exchange_ = 1.0;
   bool myResolved_ = true;
   bool ctl3D_ = true;

@@ -11,7 +11,7 @@ namespace kolvane {
 
 namespace {
 
-bool IsBlank(char c) {
+bool IsBlankChar(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 bool IsDigit(char c) {
@@ -160,13 +160,13 @@ double RoundHalfEven(double x) {
 }
 
 std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front()))
+  while (!s.empty() && IsBlankChar(s.front()))
     s.remove_prefix(1);
   return s;
 }
 
 std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back()))
+  while (!s.empty() && IsBlankChar(s.back()))
     s.remove_suffix(1);
   return s;
 }
@@ -178,7 +178,7 @@ std::string_view Trim(std::string_view s) {
 std::string RemoveBlanks(std::string_view s) {
   std::string out;
   for (char c : s) {
-    if (!IsBlank(c)) out += c;
+    if (!IsBlankChar(c)) out += c;
   }
   return out;
 }

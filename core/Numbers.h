@@ -41,6 +41,10 @@ std::string_view TrimLeft(std::string_view s);
 std::string_view TrimRight(std::string_view s);
 // The text with every blank removed ("blanks removed" in the field rules).
 std::string RemoveBlanks(std::string_view s);
+// True when nothing is left of the text once its blanks are removed; allocates nothing.
+inline bool IsBlank(std::string_view s) {
+  return Trim(s).empty();
+}
 
 // Case-insensitive comparison of ASCII names (component and property names).
 bool SameText(std::string_view a, std::string_view b);

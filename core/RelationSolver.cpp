@@ -21,7 +21,7 @@ double CheckedResidual(RelationResidual residual, const double* work) {
 }
 
 bool IsOpen(const TEditD& f) {
-  return RemoveBlanks(f.Text()).empty();
+  return IsBlank(f.Text());
 }
 
 }  // namespace

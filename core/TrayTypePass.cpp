@@ -12,7 +12,7 @@ namespace kolvane {
 namespace {
 
 bool Blank(const TEditD& f) {
-  return RemoveBlanks(f.Text()).empty();
+  return IsBlank(f.Text());
 }
 
 TEditD* Set(TEditD& field, double value) {

@@ -1,0 +1,35 @@
+#pragma once
+// The host of the command line: it asks nothing. Message boxes are written to the error stream
+// and kept for the report, and each answers with its default button.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+
+namespace kolvane::cli {
+
+class ConsoleHost : public Host {
+ public:
+  explicit ConsoleHost(std::ostream& err) : err_(err) {}
+  MsgResult MessageBox(const MessageBoxRequest& request) override;
+  void ProcessMessages() override {}
+  void SetAppCursor(CursorShape) override {}
+  std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
+  std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
+  std::optional<std::string> PickFromList(const std::string&, const std::string&,
+                                          const std::vector<std::string>&,
+                                          const std::string&) override {
+    return {};
+  }
+  void Beep() override {}
+  void FocusControl(const TComponent&) override {}
+
+  const std::vector<std::string>& Boxes() const { return boxes_; }
+
+ private:
+  std::ostream& err_;
+  std::vector<std::string> boxes_;
+};
+
+}  // namespace kolvane::cli

@@ -1,0 +1,66 @@
+// kolvane-cli as an engineer runs it: the shipped example, errors and exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+CliRun RunCli(const std::string& args) {
+  std::string command = std::string(KOLVANE_CLI) + " " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+const std::string kExample = std::string(" calc --case ") + KOLVANE_EXAMPLES + "/sieve-tray.case";
+
+TEST(KolvaneCli, ExampleCaseSettlesAndSucceeds) {
+  CliRun r = RunCli(kExample + " --json --params /nonexistent/Params.ini");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto result = nlohmann::json::parse(r.out);
+  EXPECT_EQ(result["messages"], nlohmann::json::array({"计算开始...", "计算成功!"}));
+  std::map<std::string, nlohmann::json> fields;
+  for (const auto& f : result["fields"])
+    fields[f["name"]] = f;
+  EXPECT_EQ(fields["DD"]["state"], "relation 6");
+  EXPECT_EQ(fields["DD"]["unit"], "mm");
+  EXPECT_EQ(fields["VsD"]["value"], "3240");
+  EXPECT_EQ(fields["nD"]["state"], "computed");
+  EXPECT_EQ(fields["WdcD"]["state"], "disabled");
+  for (const char* result : {"UfD", "AaD", "nD", "hpD", "HdfD"}) {
+    EXPECT_FALSE(fields[result]["text"].get<std::string>().empty()) << result;
+  }
+}
+
+TEST(KolvaneCli, ExitCodes) {
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {" fields", 0},
+      {kExample + " --set DCND=5", 2},  // the pass stops: too many passes
+      {" calc --set NoSuchD=1", 1},
+      {" calc --case /nonexistent/file.case", 1},
+      {" calc --cfactor-url ftp://example", 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunCli(c.args).status, c.status) << c.args;
+}
+
+}  // namespace
