@@ -151,10 +151,11 @@ bool PassesRule(CalcEnv& env, int& n) {
   if (!AllFilled({&env.F(Var::Ls), &env.F(Var::Lw), &env.F(Var::D)})) return false;
   double LI = 7200 * env.SI(Var::Ls) / (env.SI(Var::Lw) + env.SI(Var::D));
   if (!(LI > env.settings.DefaultNumber("最大液流强度"))) return false;
-  n = n == 1 ? 2 : n + 2;
-  TEditD* changed = SetComputed(env.F(Var::DCN), clWindow, 1e-4, n);
-  if (n > 4) StopWithMessage(env, kTooManyPasses);
-  return changed != nullptr;
+  int raised = n == 1 ? 2 : n + 2;
+  // Writing a number the pass then refuses would leave the case stuck: it stays as it was.
+  if (raised > 4) StopWithMessage(env, kTooManyPasses);
+  n = raised;
+  return SetComputed(env.F(Var::DCN), clWindow, 1e-4, n) != nullptr;
 }
 
 void ResidenceAndHeadLoss(CalcEnv& env) {
@@ -250,6 +251,34 @@ const TEditD* FirstMissingField(const KolvaneForm& form) {
   return nullptr;
 }
 
+// Downcomer flooding ends the pass; otherwise the pass is done unless a required field is empty.
+void CheckAfterLoop(CalcEnv& env) {
+  KolvaneForm& form = env.form;
+  if (AllFilled({&env.F(Var::Hdf), &env.F(Var::HT), &env.F(Var::Hw), &env.F(Var::kb)}) &&
+      (env.SI(Var::HT) + env.SI(Var::Hw)) - env.SI(Var::Hdf) / env.SI(Var::kb) < 1e-4) {
+    env.Message(kDowncomerFlooding);
+    throw EAbort();
+  }
+  if (form.MemoMessage().Lines().size() > 100) form.MemoMessage().Clear();
+  bool complete = FirstMissingField(form) == nullptr;
+  env.resultsValid = complete;
+  form.SetRecalcPending(!complete);
+}
+
+// The tray-type pass at the end of the common pass; its errors end in "计算未完成!", not in
+// the window's error report. Tells whether it ran and whether it changed hp.
+bool TrayPassMovingHp(CalcEnv& env, bool& movedHp) {
+  std::string before = env.F(Var::hp).Text();
+  try {
+    doDExit(env, nullptr);
+  } catch (const std::exception&) {
+    movedHp = false;
+    return false;
+  }
+  movedHp = env.F(Var::hp).Text() != before;
+  return true;
+}
+
 }  // namespace
 
 void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
@@ -268,23 +297,21 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   env.host.ProcessMessages();
 
   RunLoop(env, n);
-
-  if (AllFilled({&env.F(Var::Hdf), &env.F(Var::HT), &env.F(Var::Hw), &env.F(Var::kb)}) &&
-      (env.SI(Var::HT) + env.SI(Var::Hw)) - env.SI(Var::Hdf) / env.SI(Var::kb) < 1e-4) {
-    env.Message(kDowncomerFlooding);
-    throw EAbort();
-  }
-  if (form.MemoMessage().Lines().size() > 100) form.MemoMessage().Clear();
-  env.resultsValid = true;
-  form.SetRecalcPending(false);
-  if (FirstMissingField(form)) {
-    env.Message(kCalcIncomplete);
-    env.resultsValid = false;
-    form.SetRecalcPending(true);
-  }
+  CheckAfterLoop(env);
   env.host.ProcessMessages();
+  // The downcomer backup reads hp, which only the tray-type pass writes: while that pass moves
+  // hp, the loop runs again, so that the pass ends with a backup of the present hp.
+  bool movedHp = false;
+  bool trayPassOk = TrayPassMovingHp(env, movedHp);
+  for (int round = 0; trayPassOk && movedHp && round < kBackupRounds; ++round) {
+    RunLoop(env, n);
+    CheckAfterLoop(env);
+    trayPassOk = TrayPassMovingHp(env, movedHp);
+  }
+  // The scan of the last round tells whether the case is complete.
+  if (!env.resultsValid) env.Message(kCalcIncomplete);
   try {
-    doDExit(env, nullptr);
+    if (!trayPassOk) throw EAbort();
     if (env.loadDiagramPaint) env.loadDiagramPaint();
     env.Message(kCalcSucceeded);
   } catch (const std::exception&) {

@@ -20,6 +20,9 @@ inline constexpr const char* kCalcSucceeded = "计算成功!";
 inline constexpr const char* kResidenceTooShort = "降液管停留时间太短!";
 inline constexpr const char* kDowncomerFlooding = "降液管液泛!";
 
+// Rounds of the loop after the first while the tray-type pass keeps moving hp.
+inline constexpr int kBackupRounds = 3;
+
 // A pass that restarts this often is oscillating between two states; it ends with an error.
 inline constexpr int kPassMaxRestarts = 1000;
 

@@ -41,8 +41,9 @@ void SetButtonEnabled(CalcEnv& env, const char* name, bool enabled) {
 void EstimatePitch(CalcEnv& env) {
   int type = env.TrayType();
   if (!IsOneOf(type, {kSieve, kGuidedSieve, kSlantHole})) return;
+  // An entered pitch ratio gives the pitch through relation 7 instead.
   if (!AllFilled({&env.F(Var::Denv), &env.F(Var::Aa), &env.F(Var::Vs), &env.F(Var::Do)}) ||
-      !env.F(Var::t).Text().empty()) {
+      !env.F(Var::t).Text().empty() || !env.F(Var::ktd).Text().empty()) {
     return;
   }
   double F0d = type == kSlantHole
@@ -176,8 +177,9 @@ void UpdateTrayControls(CalcEnv& env) {
   if (Blank(dcn)) dcn.SetValueSI(1);
   double passes = dcn.ValueSI();
   EnableGroup(env, Var::Wdc, passes > 1);
-  EnableGroup(env, Var::Wd1, passes > 2);
-  EnableGroup(env, Var::l1, passes > 2);
+  // The off-centre downcomers exist only on four-pass trays.
+  EnableGroup(env, Var::Wd1, passes > 3);
+  EnableGroup(env, Var::l1, passes > 3);
   for (Var v : {Var::Wdc, Var::Wd1}) {
     if (!env.F(v).Enabled() && !env.F(v).Text().empty()) env.F(v).SetText("");
   }

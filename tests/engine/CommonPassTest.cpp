@@ -159,18 +159,52 @@ TEST_F(EngineFixture, TheSourcesNoticeGoesToTheMessageArea) {
   EXPECT_TRUE(Has(Messages(), "液泛关联式超出范围"));
 }
 
-TEST_F(EngineFixture, CompleteCaseMessagesInOrder) {
+TEST_F(EngineFixture, OnePassCompletesANewCase) {
   EnterSieveCase();
-  Pass();
-  // The first pass cannot fill the tray's liquid height yet: it needs the active area, which the
-  // geometry writes later in the loop without starting over.
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算未完成!", "计算成功!"}));
-  EXPECT_FALSE(env.resultsValid);
-  EXPECT_TRUE(form.RecalcPending());
   Pass();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算成功!"}));
   EXPECT_TRUE(env.resultsValid);
   EXPECT_FALSE(form.RecalcPending());
+  for (Var v : {Var::Ha, Var::Hdf, Var::hp})
+    EXPECT_FALSE(F(v).Text().empty());
+}
+
+// The backup is the sum of the heads on the tray, the downcomer loss and the tray pressure
+// drop of the same pass, also when the tray pass changes hp after the loop.
+TEST_F(EngineFixture, BackupUsesThePressureDropOfTheSamePass) {
+  struct Change {
+    const char* what;
+    Var field;
+    const char* text;
+  };
+  const Change changes[] = {
+      {"new case", Var::Do, "0.005"},
+      {"smaller holes", Var::Do, "0.004"},
+      {"thicker plate", Var::TT, "0.005"},
+      {"more vapour", Var::Vs, "0.95"},
+  };
+  EnterSieveCase();
+  int paints = 0;
+  env.loadDiagramPaint = [&] { ++paints; };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    Enter(c.field, c.text);
+    paints = 0;
+    Pass();
+    double sum = SI(Var::Hw) + SI(Var::How) + SI(Var::Hr) + SI(Var::hp);
+    EXPECT_NEAR(SI(Var::Hdf), sum, 1e-4 * sum);
+    EXPECT_EQ(paints, 1);  // one repaint after the last round
+    EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "计算成功!"), 1);
+  }
+}
+
+TEST_F(EngineFixture, FloodingFoundInALaterRoundEndsThePassSilently) {
+  EnterSieveCase();
+  Enter(Var::Ls, "0.02");  // the backup of this load floods a 450 mm spacing
+  EXPECT_TRUE(PassStops());
+  EXPECT_EQ(Messages().back(), "降液管液泛!");
+  EXPECT_FALSE(Has(Messages(), "计算成功!"));
+  EXPECT_TRUE(form.RecalcPending());
 }
 
 TEST_F(EngineFixture, MissingPlateThicknessStillRunsTheTrayPass) {
@@ -230,21 +264,27 @@ TEST_F(EngineFixture, DowncomerFloodingThreshold) {
 TEST_F(EngineFixture, ShortResidenceIsReportedAndThePassGoesOn) {
   EnterSieveCase();
   Enter(Var::Ls, "0.02");  // ten times the liquid: the downcomer empties in about 2 s
+  Enter(Var::HT, "0.9");   // and the spacing that keeps it from flooding
   Pass();
   EXPECT_TRUE(Has(Messages(), "降液管停留时间太短!"));
   EXPECT_LT(SI(Var::Tao), 5);
 }
 
-TEST_F(EngineFixture, PassesRuleRaisesOneToTwoToFourThenStopsAtSix) {
+TEST_F(EngineFixture, PassesRuleRaisesOneToTwoToFourAndRefusesSix) {
   EnterSieveCase();
   Enter(Var::Ls, "0.2");  // far above 100 m3/(m h) whatever the passes
   host.boxes.clear();
   EXPECT_TRUE(PassStops());
-  ASSERT_FALSE(host.boxes.empty());
-  EXPECT_EQ(host.boxes.back().text, "目前流型数不能超过4.");
-  EXPECT_EQ(F(Var::DCN).Text(), "6");
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "目前流型数不能超过4.");
+  // Six passes would stop every later pass; the case keeps the four it had reached.
+  EXPECT_EQ(F(Var::DCN).Text(), "4");
   EXPECT_TRUE(F(Var::DCN).ReadOnly());
   EXPECT_EQ(F(Var::DCN).Color(), clWindow);
+  Enter(Var::Ls, "0.002");
+  Pass();
+  EXPECT_EQ(F(Var::DCN).Text(), "4");
+  EXPECT_TRUE(Has(Messages(), "计算成功!"));
 }
 
 TEST_F(EngineFixture, PassesRuleStopsWhereTheLoadFits) {
@@ -252,6 +292,7 @@ TEST_F(EngineFixture, PassesRuleStopsWhereTheLoadFits) {
   // 102 m3/(m h) on one pass. The rule reads the weir length before the geometry step has
   // widened it for the new passes, so it sees too much load once more and goes on to four.
   Enter(Var::Ls, "0.028");
+  Enter(Var::HT, "0.9");
   Pass();
   double LI = 7200 * SI(Var::Ls) / (SI(Var::Lw) + SI(Var::D));
   EXPECT_EQ(F(Var::DCN).Text(), "4");

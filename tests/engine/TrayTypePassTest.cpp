@@ -81,8 +81,9 @@ TEST_F(EngineFixture, PassesEnableTheDowncomerFields) {
     const char* dcn;
     bool central, offCentre;
   };
-  for (Case c : {Case{"1", false, false}, Case{"2", true, false}, Case{"3", true, true},
-                 Case{"4", true, true}, Case{"1.5", true, false}}) {
+  // Off-centre downcomers are sized for four passes only; three have none to show.
+  for (Case c : {Case{"1", false, false}, Case{"2", true, false}, Case{"3", true, false},
+                 Case{"3.6", true, true}, Case{"4", true, true}, Case{"1.5", true, false}}) {
     SCOPED_TRACE(c.dcn);
     F(Var::DCN).SetText(c.dcn);
     UpdateTrayControls(env);
@@ -132,6 +133,32 @@ TEST_F(EngineFixture, SievePitchEstimateInWholeMillimetres) {
   // Relation 7 then gives the ratio of the rounded pitch.
   EXPECT_NEAR(SI(Var::ktd), SI(Var::t) / 0.005, 1e-8);
   EXPECT_EQ(F(Var::ktd).Color(), RelationColor(7));
+}
+
+TEST_F(EngineFixture, ThreePassesComplete) {
+  EnterSieveCase();
+  form.TrayType().SetItemIndex(2);
+  const std::pair<Var, const char*> inputs[] = {
+      {Var::DCN, "3"}, {Var::Ls, "0.02"}, {Var::Vs, "2"}, {Var::Do, "0.039"}, {Var::TT, "0.002"}};
+  for (const auto& [v, text] : inputs)
+    Enter(v, text);
+  Pass();
+  EXPECT_TRUE(env.resultsValid);
+  EXPECT_EQ(Messages().back(), "计算成功!");
+  EXPECT_FALSE(F(Var::Wd1).Enabled());
+  EXPECT_FALSE(F(Var::Wdc).Text().empty());
+}
+
+TEST_F(EngineFixture, EnteredPitchRatioGivesThePitch) {
+  EnterSieveCase();
+  Enter(Var::ktd, "3");
+  Pass();
+  // Relation 7 computes the pitch from the ratio; no estimate overrides it.
+  EXPECT_NEAR(SI(Var::t), 0.015, 1e-12);
+  EXPECT_EQ(F(Var::t).Color(), RelationColor(7));
+  EXPECT_EQ(F(Var::ktd).Color(), clWindow);
+  double n0 = std::nearbyint(4 * PatternFactor(0) / 9 * SI(Var::Aa) / (kPi * 0.005 * 0.005));
+  EXPECT_DOUBLE_EQ(SI(Var::n), n0);  // one panel: no joint loss
 }
 
 TEST_F(EngineFixture, FloatValvePitchIsTheDefaultNotAnEstimate) {

@@ -469,8 +469,36 @@ class Form:
                 f["kwd"].set_value_si(reset)
         self.messages.clear()
         self.messages.append("计算开始...")
+        n = self.run_loop(n)
+        self.after_loop()
+        # The downcomer backup reads hp, which only the tray-type pass writes: while that pass
+        # moves hp, the loop runs again (at most three more rounds).
+        ok, moved = self.tray_pass_moving_hp()
+        rounds = 0
+        while ok and moved and rounds < 3:
+            rounds += 1
+            n = self.run_loop(n)
+            self.after_loop()
+            ok, moved = self.tray_pass_moving_hp()
+        # The scan of the last round tells whether the case is complete.
+        if not self.results_valid:
+            self.messages.append("计算未完成!")
+        if ok:
+            # (the load-diagram repaint would run here; it is not modelled)
+            self.messages.append("计算成功!")
+        else:
+            self.messages.append("计算未完成!")
 
-        # the loop
+    def tray_pass_moving_hp(self):
+        before = self.f["hp"].text
+        try:
+            self.tray_pass(None)
+        except Exception:
+            return False, False
+        return True, self.f["hp"].text != before
+
+    def run_loop(self, n):
+        f = self.f
         while True:
             if self.mark("relation 1", self.solve_relation(["Vs", "Denv", "Wv"], RED, self.r_product)):
                 continue
@@ -558,11 +586,12 @@ class Form:
             if self.filled("Ls", "Lw", "D"):
                 LI = 7200 * self.v("Ls") / (self.v("Lw") + self.v("D"))
                 if LI > default_value("最大液流强度"):
-                    n = 2 if n == 1 else n + 2
-                    changed = self.set_computed("DCN", WINDOW, 1e-4, n)
-                    if n > 4:
+                    raised = 2 if n == 1 else n + 2
+                    if raised > 4:
                         self.box("目前流型数不能超过4.")
                         raise PassStop("目前流型数不能超过4.")
+                    n = raised
+                    changed = self.set_computed("DCN", WINDOW, 1e-4, n)
                     if self.mark("passes rule", changed):
                         continue
             # 14 weir and side downcomer widths
@@ -595,9 +624,10 @@ class Form:
                 Hdf = self.v("Hw") + self.v("How") + self.v("Hr") + self.v("hp")
                 if self.mark("downcomer backup", self.set_silver("Hdf", Hdf, 1e-4)):
                     continue
-            break
+            return n
 
-        # after the loop
+    def after_loop(self):
+        f = self.f
         if self.filled("Hdf", "HT", "Hw", "kb"):
             if (self.v("HT") + self.v("Hw")) - self.v("Hdf") / self.v("kb") < 1e-4:
                 self.messages.append("降液管液泛!")
@@ -611,16 +641,9 @@ class Form:
                 continue
             fld = f[s]
             if fld.enabled and fld.blank():
-                self.messages.append("计算未完成!")
                 self.results_valid = False
                 self.recalc_pending = True
                 break
-        try:
-            self.tray_pass(None)
-            # (the load-diagram repaint would run here; it is not modelled)
-            self.messages.append("计算成功!")
-        except Exception:
-            self.messages.append("计算未完成!")
 
     # -- tray-type pass ---------------------------------------------------------
     def alpha(self):
@@ -653,8 +676,8 @@ class Form:
             f["DCN"].set_value_si(1)
         dcn = self.v("DCN")
         f["Wdc"].enabled = dcn > 1
-        f["Wd1"].enabled = dcn > 2
-        f["l1"].enabled = dcn > 2
+        f["Wd1"].enabled = dcn > 3
+        f["l1"].enabled = dcn > 3
         for s in ("Wdc", "Wd1"):
             if not f[s].enabled and f[s].text != "":
                 f[s].text = ""
@@ -682,7 +705,8 @@ class Form:
         if f["nb"].blank() and self.filled("D"):
             f["nb"].set_value_si(lookup_value(BLOCK_VL, 1000 * self.v("D")))
         # first pitch estimate
-        if tt in (0, 1, 4) and self.filled("Denv", "Aa", "Vs", "Do") and f["t"].text == "":
+        if (tt in (0, 1, 4) and self.filled("Denv", "Aa", "Vs", "Do") and f["t"].text == ""
+                and f["ktd"].text == ""):
             if tt == 4:
                 F0d = default_value("斜孔动能因子") * math.sqrt(self.v("Denl") / 1000)
             else:
