@@ -240,9 +240,8 @@ void RunLoop(CalcEnv& env, int& n) {
 
 // The first enabled required field that is still empty, in the window's creation order.
 const TEditD* FirstMissingField(const KolvaneForm& form) {
-  for (const auto& c : form.Components()) {
-    auto* field = dynamic_cast<const TEditD*>(c.get());
-    if (!field || !field->Enabled() || !Blank(*field)) continue;
+  for (const TEditD* field : form.FieldsInCreationOrder()) {
+    if (!field->Enabled() || !Blank(*field)) continue;
     bool optional = false;
     for (Var v : kOptionalResults)
       optional = optional || field == &form.Field(v);

@@ -67,7 +67,12 @@ void TEditD::SetMyLabel(const TLabel* label) {
 }
 
 double TEditD::ValueSI() const {
-  return ParseNumber(Trim(Text())) * exchange_;
+  if (!parsed_) {
+    number_ = TryParseNumber(Trim(Text()));
+    parsed_ = true;
+  }
+  if (!number_) ParseNumber(Trim(Text()));  // raises the parser's error
+  return *number_ * exchange_;
 }
 
 void TEditD::SetValueSI(double x) {

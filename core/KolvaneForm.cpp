@@ -35,9 +35,11 @@ std::string LabelName(std::string_view fieldName) {
 }  // namespace
 
 KolvaneForm::KolvaneForm() {
+  size_t created = 0;
   for (std::string_view name : OwnershipOrder()) {
     if (auto v = VarOfControl(name, 'D')) {
       fields_[static_cast<size_t>(*v)] = &Add<TEditD>(std::string(name));
+      creationOrder_[created++] = fields_[static_cast<size_t>(*v)];
     } else if (auto u = VarOfControl(name, 'U')) {
       units_[static_cast<size_t>(*u)] =
           &Add<TComboBoxU>(std::string(name), UnitItems(Variable(*u).units));

@@ -35,11 +35,15 @@ class KolvaneForm : public TForm {
   // Called whenever Modified changes, so the window can enable its save command.
   std::function<void(bool modified)> OnModifiedChanged;
 
+  // The numeric fields in the order the window creates them.
+  const std::array<TEditD*, kVarCount>& FieldsInCreationOrder() const { return creationOrder_; }
+
   // The keyboard order of the common-data and tray pages.
   std::vector<TComponent*> TabOrderControls() const;
 
  private:
   std::array<TEditD*, kVarCount> fields_{};
+  std::array<TEditD*, kVarCount> creationOrder_{};
   std::array<TComboBoxU*, kVarCount> units_{};
   std::array<TLabel*, kVarCount> labels_{};
   TComboBox* cbtt_ = nullptr;

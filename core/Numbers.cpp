@@ -106,11 +106,13 @@ std::string FormatGeneral(double x, int digits, int expDigits) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
-  // %e rounds the binary value correctly to `digits` significant digits and tells the decimal
-  // exponent after rounding (9.9999999 becomes 1.000000e+01).
+  // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
+  // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(x));
-  std::string_view s(buf);
+  auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x),
+                               std::chars_format::scientific, digits - 1);
+  *written.ptr = '\0';
+  std::string_view s(buf, static_cast<size_t>(written.ptr - buf));
   size_t ePos = s.find('e');
   int exponent = std::atoi(buf + ePos + 1);
   std::string mantissa;  // the significant digits, trailing zeros dropped
