@@ -12,7 +12,9 @@
 #include "core/CommonPass.h"
 #include "core/Errors.h"
 #include "core/HttpCapacityFactor.h"
+#include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
+#include "project/SaveFormData.h"
 #include "settings/UnitParams.h"
 
 namespace {
@@ -35,6 +37,9 @@ std::vector<std::string> FieldTexts(const KolvaneForm& form) {
 }
 
 struct CalcOptions {
+  std::string project;       // a .try to open first
+  std::string templateFile;  // a .trt to start from, as New does
+  std::string saveAs;        // where to write the project after the run
   cli::CaseInput input;
   bool json = false;
   int passes = 0;  // 0: until the case settles
@@ -44,6 +49,20 @@ struct CalcOptions {
 };
 
 constexpr int kMaxSettlingPasses = 10;
+
+// Reads a project or template into the fields with the calculation off, as Open does.
+void ReadProjectFile(CalcEnv& env, const std::string& file) {
+  env.calcEnabled = false;
+  bool read = false;
+  try {
+    read = ReadFormFile(env.form, file);
+  } catch (...) {
+    env.calcEnabled = true;
+    throw;
+  }
+  env.calcEnabled = true;
+  if (!read) throw std::invalid_argument("'" + file + "' is no project file");
+}
 
 int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
@@ -55,6 +74,15 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   cli::ConsoleHost host(std::cerr);
   CalcEnv env(form, params, host, *cfactor);
   UpdateTrayControls(env);  // as the window does when it opens
+  const std::vector<std::string> notSaved = {"RichEditReport", "MemoMessage"};
+  if (!o.templateFile.empty()) {
+    // New: every numeric field empty, the template read over them, defaults where still empty.
+    for (const VariableDef& def : Variables())
+      ClearComputed(form.Field(def.var));
+    ReadProjectFile(env, o.templateFile);
+    params.ApplyNewProjectDefaults(form);
+  }
+  if (!o.project.empty()) ReadProjectFile(env, o.project);
 
   cli::ApplyUnits(form, o.input.units);
   cli::ApplySets(form, o.input.sets);
@@ -71,7 +99,8 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   // Each pass is what leaving a field does; the first passes of a new case fill what later
   // steps need, so by default they run until nothing changes.
   bool stopped = false;
-  int limit = o.passes > 0 ? o.passes : kMaxSettlingPasses;
+  // An opened project gets the two passes Open gives it.
+  int limit = o.passes > 0 ? o.passes : !o.project.empty() ? 2 : kMaxSettlingPasses;
   for (int pass = 0; pass < limit; ++pass) {
     std::vector<std::string> before = FieldTexts(form);
     form.SetRecalcPending(true);
@@ -81,8 +110,9 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
       stopped = true;
       break;
     }
-    if (o.passes == 0 && FieldTexts(form) == before) break;
+    if (o.passes == 0 && o.project.empty() && FieldTexts(form) == before) break;
   }
+  if (!o.saveAs.empty()) WriteFormFile(form, o.saveAs, false, notSaved, true);
   if (o.json) {
     std::cout << cli::CaseJson(form, host.Boxes()).dump(2) << '\n';
   } else {
@@ -107,6 +137,11 @@ int main(int argc, char** argv) {
   std::string caseFile;
   calcCmd->add_option("--case", caseFile,
                       "Case file of KEY = VALUE [UNIT] lines, applied before --unit and --set");
+  calcCmd->add_option("project", calc.project, "Project file (.try) to open first")
+      ->check(CLI::ExistingFile);
+  calcCmd->add_option("--template", calc.templateFile, "Start from a template (.trt) as New does")
+      ->check(CLI::ExistingFile);
+  calcCmd->add_option("--save", calc.saveAs, "Write the project to this file after the run");
   calcCmd->add_option("--set", calc.input.sets, "FIELD=VALUE in the field's shown unit")
       ->allow_extra_args(false);
   calcCmd->add_option("--unit", calc.input.units, "FIELD=UNIT, the unit a field is shown in")

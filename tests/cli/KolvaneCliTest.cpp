@@ -47,6 +47,43 @@ TEST(KolvaneCli, ExampleCaseSettlesAndSucceeds) {
   }
 }
 
+std::map<std::string, nlohmann::json> Fields(const std::string& out) {
+  std::map<std::string, nlohmann::json> fields;
+  // Kept in a variable: a loop over a member of a temporary would outlive it.
+  nlohmann::json result = nlohmann::json::parse(out);
+  for (const auto& f : result["fields"])
+    fields[f["name"].get<std::string>()] = f;
+  return fields;
+}
+
+TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
+  std::string dir = ::testing::TempDir();
+  std::string saved = dir + "cli-saved.try";
+  CliRun run = RunCli(kExample + " --json --save " + saved);
+  ASSERT_EQ(run.status, 0);
+  CliRun opened = RunCli(" calc --json " + saved);
+  ASSERT_EQ(opened.status, 0) << opened.out;
+  auto before = Fields(run.out), after = Fields(opened.out);
+  for (const char* name : {"DD", "AaD", "nD", "koaD", "hpD", "HdfD", "tD"}) {
+    EXPECT_EQ(after[name]["value"], before[name]["value"]) << name;
+    EXPECT_EQ(after[name]["state"], before[name]["state"]) << name;
+  }
+  EXPECT_EQ(after["DD"]["unit"], "mm");  // the units come back with the project
+
+  // The shipped example project is the example case.
+  CliRun example = RunCli(std::string(" calc --json ") + KOLVANE_EXAMPLES + "/sieve-tray.try");
+  ASSERT_EQ(example.status, 0);
+  EXPECT_EQ(Fields(example.out)["DD"]["value"], before["DD"]["value"]);
+
+  // A template: its inputs, and the defaults only where it is empty.
+  CliRun fromTemplate =
+      RunCli(" calc --json --template " + saved + " --set WsD= --set DenvD=3 --passes 1");
+  ASSERT_EQ(fromTemplate.status, 0) << fromTemplate.out;
+  auto t = Fields(fromTemplate.out);
+  EXPECT_EQ(t["DenvD"]["value"], "3");
+  EXPECT_EQ(t["HTD"]["value"], "450");
+}
+
 TEST(KolvaneCli, ExitCodes) {
   struct Case {
     std::string args;
@@ -58,6 +95,7 @@ TEST(KolvaneCli, ExitCodes) {
       {" calc --set NoSuchD=1", 1},
       {" calc --case /nonexistent/file.case", 1},
       {" calc --cfactor-url ftp://example", 1},
+      {std::string(" calc ") + KOLVANE_EXAMPLES + "/sieve-tray.case", 1},  // no project file
   };
   for (const Case& c : cases)
     EXPECT_EQ(RunCli(c.args).status, c.status) << c.args;

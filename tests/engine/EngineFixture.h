@@ -33,14 +33,15 @@ class FixedCapacityFactor : public CapacityFactorSource {
   std::string nextNotice;
 };
 
-struct EngineFixture : ::testing::Test {
+// A case on a headless main window; the fixture below and other tests' windows build on it.
+struct EngineCase {
   KolvaneForm form;
   TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
   ScriptedHost host;
   FixedCapacityFactor cfactor;
   CalcEnv env{form, params, host, cfactor};
 
-  EngineFixture() {
+  EngineCase() {
     ConnectChoiceLists(env);
     UpdateTrayControls(env);  // as the window does when it is created
     form.SetModified(false);
@@ -80,5 +81,7 @@ struct EngineFixture : ::testing::Test {
       Enter(v, text);
   }
 };
+
+struct EngineFixture : ::testing::Test, EngineCase {};
 
 }  // namespace kolvane::test

@@ -1,0 +1,181 @@
+#include "project/ProjectCommands.h"
+
+#include "core/CommonPass.h"
+#include "core/Errors.h"
+#include "core/RelationSolver.h"
+#include "project/MruUnit.h"
+#include "project/SaveFormData.h"
+#include "settings/UnitParams.h"
+
+namespace kolvane {
+
+namespace {
+
+const std::vector<std::string> kNotSaved = {"RichEditReport", "MemoMessage"};
+
+// Reading a file is no calculation: the passes wait until it is in, whatever happens.
+class CalculationOff {
+ public:
+  explicit CalculationOff(CalcEnv& calc) : calc_(calc) { calc_.calcEnabled = false; }
+  ~CalculationOff() { calc_.calcEnabled = true; }
+  CalculationOff(const CalculationOff&) = delete;
+  CalculationOff& operator=(const CalculationOff&) = delete;
+
+ private:
+  CalcEnv& calc_;
+};
+
+}  // namespace
+
+ProjectCommands::ProjectCommands(KolvaneForm& form, CalcEnv& calc, const TFormParams& params,
+                                 TMostRecentFiles& recent, Host& host,
+                                 std::filesystem::path programDir)
+    : form_(form),
+      calc_(calc),
+      params_(params),
+      recent_(recent),
+      host_(host),
+      programDir_(std::move(programDir)) {}
+
+FileDialogRequest ProjectCommands::DataOpenDialog() const {
+  return {"打开项目文件",
+          "数据文件(*.try)|*.try|模板文件(*.trt)|*.trt",
+          "try",
+          programDir_.string(),
+          "",
+          false};
+}
+
+FileDialogRequest ProjectCommands::DataSaveDialog() const {
+  return {"保存项目文件", "数据文件(*.try)|*.try", "try", programDir_.string(), "", true};
+}
+
+FileDialogRequest ProjectCommands::TemplateOpenDialog() const {
+  return {"请选择模板", "模板文件(*.trt)|*.trt", "trt", programDir_.string(), "", false};
+}
+
+FileDialogRequest ProjectCommands::TemplateSaveDialog() const {
+  return {"保存为模板", "模板文件(*.trt)|*.trt", "trt", programDir_.string(), "", true};
+}
+
+void ProjectCommands::WriteProject(const std::string& fileName) const {
+  WriteFormFile(form_, fileName, false, kNotSaved, compressProjectFiles);
+}
+
+void ProjectCommands::ReadProject(const std::string& fileName) {
+  CalculationOff off(calc_);
+  ReadFormFile(form_, fileName);
+}
+
+void ProjectCommands::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (onCaptionChanged) onCaptionChanged(caption_);
+}
+
+void ProjectCommands::AskSaveChanges() {
+  if (!form_.Modified()) return;
+  // Whatever the answer, the data no longer counts as modified.
+  form_.SetModified(false);
+  MessageBoxRequest ask{"数据没有保存，保存吗？", "警告：", MsgIcon::Warning, MsgButtons::YesNo,
+                        MsgResult::Yes};
+  if (host_.MessageBox(ask) != MsgResult::Yes) return;
+  if (projectFileName_.empty()) {
+    FileDialogRequest dialog = DataSaveDialog();
+    dialog.fileName = lastSavedName_;
+    auto chosen = host_.SaveFileDialog(dialog);
+    if (!chosen) return;
+    projectFileName_ = lastSavedName_ = *chosen;
+  }
+  WriteProject(projectFileName_);
+  ShowProjectTitle(true);
+}
+
+void ProjectCommands::ShowProjectTitle(bool addToRecent) {
+  if (addToRecent) recent_.AddFile(projectFileName_);
+  SetCaption(std::string(kAppCaption) + "-[" + projectFileName_ + "]");
+  form_.SetModified(false);
+}
+
+void ProjectCommands::MFNewClick() {
+  AskSaveChanges();
+  form_.SetRecalcPending(true);
+  auto templateFile = host_.OpenFileDialog(TemplateOpenDialog());
+  auto projectFile = host_.SaveFileDialog(DataSaveDialog());
+  if (!projectFile) return;
+  lastSavedName_ = *projectFile;
+  for (const auto& c : form_.Components()) {
+    if (c->ClassName() == "TEditD") ClearComputed(static_cast<TEditD&>(*c));
+  }
+  if (templateFile) ReadProject(*templateFile);
+  projectFileName_ = *projectFile;
+  if (restartLoadDiagram) restartLoadDiagram();
+  params_.ApplyNewProjectDefaults(form_);
+  ShowProjectTitle(false);
+}
+
+void ProjectCommands::FinishOpen() {
+  if (restartLoadDiagram) restartLoadDiagram();
+  // A case that stops its pass (downcomer flooding, too many passes) has said so in its
+  // message; the project is open all the same, so its name and title must follow, or a later
+  // Save would write these fields over the project that was open before.
+  std::exception_ptr passError;
+  try {
+    DenvDExit(calc_, nullptr);
+    DenvDExit(calc_, nullptr);
+  } catch (const EAbort&) {
+  } catch (...) {
+    passError = std::current_exception();
+  }
+  if (makeReport) makeReport();
+  ShowProjectTitle(true);
+  if (passError) std::rethrow_exception(passError);
+}
+
+void ProjectCommands::MFOpenClick(bool withSender) {
+  AskSaveChanges();
+  form_.SetRecalcPending(true);
+  if (withSender) {
+    auto chosen = host_.OpenFileDialog(DataOpenDialog());
+    if (!chosen) return;
+    projectFileName_ = *chosen;
+  }
+  ReadProject(projectFileName_);
+  FinishOpen();
+}
+
+void ProjectCommands::MRFMenuClick(const std::string& fileName) {
+  AskSaveChanges();
+  form_.SetRecalcPending(true);
+  projectFileName_ = fileName;
+  ReadProject(fileName);
+  recent_.AddFile(fileName);
+  SetCaption(std::string(kAppCaption) + "-[" + projectFileName_ + "]");
+  form_.SetModified(false);
+  FinishOpen();
+}
+
+void ProjectCommands::MFSaveClick() {
+  if (projectFileName_.empty()) {
+    auto chosen = host_.SaveFileDialog(DataSaveDialog());
+    if (!chosen) return;
+    projectFileName_ = lastSavedName_ = *chosen;
+  }
+  WriteProject(projectFileName_);
+  ShowProjectTitle(true);
+}
+
+void ProjectCommands::MFAsClick() {
+  auto chosen = host_.SaveFileDialog(DataSaveDialog());
+  if (!chosen) return;
+  projectFileName_ = lastSavedName_ = *chosen;
+  WriteProject(projectFileName_);
+  ShowProjectTitle(true);
+}
+
+void ProjectCommands::MFTempClick() {
+  auto chosen = host_.SaveFileDialog(TemplateSaveDialog());
+  if (!chosen) return;
+  WriteProject(*chosen);
+}
+
+}  // namespace kolvane

@@ -1,0 +1,71 @@
+#pragma once
+// The project commands of the main window: New (from a template), Open, open from the recent
+// list, Save, Save As, Save as template, the save question and the window title. They work on
+// the form model and ask the user through the host's dialogs.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/Calculation.h"
+#include "core/Host.h"
+#include "core/KolvaneForm.h"
+
+namespace kolvane {
+
+class TFormParams;
+class TMostRecentFiles;
+
+inline constexpr const char* kAppCaption = "科瓦塔板流体力学(Kolvane)[WEB网络版]";
+
+class ProjectCommands {
+ public:
+  ProjectCommands(KolvaneForm& form, CalcEnv& calc, const TFormParams& params,
+                  TMostRecentFiles& recent, Host& host, std::filesystem::path programDir);
+
+  void AskSaveChanges();
+  void ShowProjectTitle(bool addToRecent);
+  void MFNewClick();
+  // With a sender (menu, toolbar) the user picks the file; without, ProjectFileName is opened
+  // as it stands (a project named on the command line).
+  void MFOpenClick(bool withSender);
+  void MRFMenuClick(const std::string& fileName);
+  void MFSaveClick();
+  void MFAsClick();
+  void MFTempClick();
+
+  const std::string& ProjectFileName() const { return projectFileName_; }
+  void SetProjectFileName(std::string name) { projectFileName_ = std::move(name); }
+  const std::string& Caption() const { return caption_; }
+
+  bool compressProjectFiles = true;
+  // GraphBegin on the load diagram surface: a new or opened case starts from a clean surface.
+  std::function<void()> restartLoadDiagram;
+  // The report of the case (the report tab).
+  std::function<void()> makeReport;
+  std::function<void(const std::string& caption)> onCaptionChanged;
+
+  void WriteProject(const std::string& fileName) const;
+  void ReadProject(const std::string& fileName);
+
+ private:
+  FileDialogRequest DataOpenDialog() const;
+  FileDialogRequest DataSaveDialog() const;
+  FileDialogRequest TemplateOpenDialog() const;
+  FileDialogRequest TemplateSaveDialog() const;
+  void SetCaption(std::string caption);
+  // Open's steps after the file was read: a clean diagram, two passes, the report, the title.
+  void FinishOpen();
+
+  KolvaneForm& form_;
+  CalcEnv& calc_;
+  const TFormParams& params_;
+  TMostRecentFiles& recent_;
+  Host& host_;
+  std::filesystem::path programDir_;
+  std::string projectFileName_;
+  std::string caption_ = kAppCaption;
+  // The save dialog of projects opens with the name last chosen in it.
+  std::string lastSavedName_;
+};
+
+}  // namespace kolvane
