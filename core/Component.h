@@ -86,4 +86,97 @@ class TMemo : public TControl {
   std::vector<std::string> lines_;
 };
 
+// Rich text: the report. Its lines are kept like a memo's; only the class name differs.
+class TRichEdit : public TMemo {
+ public:
+  using TMemo::TMemo;
+  std::string_view ClassName() const override { return "TRichEdit"; }
+};
+
+// A control with a caption and a check mark: the common part of check boxes and radio buttons.
+class TButtonControl : public TControl {
+ public:
+  explicit TButtonControl(std::string name, std::string caption = {})
+      : TControl(std::move(name)), caption_(std::move(caption)) {}
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string c) {
+    caption_ = std::move(c);
+    NotifyObserver();
+  }
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v) {
+    if (checked_ == v) return;
+    checked_ = v;
+    NotifyObserver();
+  }
+
+ private:
+  std::string caption_;
+  bool checked_ = false;
+};
+
+class TCheckBox : public TButtonControl {
+ public:
+  using TButtonControl::TButtonControl;
+  std::string_view ClassName() const override { return "TCheckBox"; }
+};
+
+class TRadioButton : public TButtonControl {
+ public:
+  using TButtonControl::TButtonControl;
+  std::string_view ClassName() const override { return "TRadioButton"; }
+};
+
+// A captioned group of choices, one of them selected (-1: none).
+class TRadioGroup : public TControl {
+ public:
+  TRadioGroup(std::string name, std::vector<std::string> items, std::string caption = {})
+      : TControl(std::move(name)), caption_(std::move(caption)), items_(std::move(items)) {}
+  std::string_view ClassName() const override { return "TRadioGroup"; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string c) {
+    caption_ = std::move(c);
+    NotifyObserver();
+  }
+  const std::vector<std::string>& Items() const { return items_; }
+  int ItemIndex() const { return itemIndex_; }
+  // An index outside the items selects nothing.
+  void SetItemIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    NotifyObserver();
+  }
+
+ private:
+  std::string caption_;
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+};
+
+// A list whose items each carry a check mark.
+class TCheckListBox : public TControl {
+ public:
+  struct Item {
+    std::string text;
+    bool checked = false;
+  };
+  TCheckListBox(std::string name, std::vector<Item> items)
+      : TControl(std::move(name)), items_(std::move(items)) {}
+  std::string_view ClassName() const override { return "TCheckListBox"; }
+  const std::vector<Item>& Items() const { return items_; }
+  // Both raise std::out_of_range for an item the list does not have.
+  void SetItemText(size_t index, std::string text) {
+    items_.at(index).text = std::move(text);
+    NotifyObserver();
+  }
+  void SetItemChecked(size_t index, bool checked) {
+    items_.at(index).checked = checked;
+    NotifyObserver();
+  }
+
+ private:
+  std::vector<Item> items_;
+};
+
 }  // namespace kolvane
