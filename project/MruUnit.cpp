@@ -1,6 +1,6 @@
 #include "project/MruUnit.h"
 
-#include <SimpleIni.h>
+#include "settings/GbkIniFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,25 +23,6 @@ namespace {
 
 constexpr std::string_view kWhat = "recent files list";
 constexpr const char* kSeparator = "-";
-
-// A Windows-style INI in memory: key=value without blanks, no multi-line or quoted values.
-void Configure(CSimpleIniA& ini) {
-  ini.SetUnicode(false);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  ini.SetQuotes(false);
-  ini.SetSpaces(false);
-}
-
-void ParseGbk(const fs::path& file, const std::string& gbk, CSimpleIniA& ini) {
-  std::string utf8;
-  try {
-    utf8 = GbkToUtf8(gbk);
-  } catch (const EConvertError& e) {
-    FailRead(file, kWhat, e.what());
-  }
-  if (ini.LoadData(utf8) < 0) FailRead(file, kWhat, "out of memory");
-}
 
 std::string UpperAscii(std::string_view s) {
   std::string r(s);
@@ -239,10 +220,9 @@ void TMostRecentFiles::LoadFromIni() {
   const fs::path file = ResolveIniPath();
   std::vector<std::string> files;
   try {
-    if (std::optional<std::string> bytes = ReadFileIfExists(file, kWhat)) {
-      CSimpleIniA ini;
-      Configure(ini);
-      ParseGbk(file, *bytes, ini);
+    GbkIniFile stored(file, kWhat);
+    if (stored.Load()) {
+      CSimpleIniA& ini = stored.Ini();
       for (unsigned i = 1; i <= maxFiles_; ++i) {
         const char* value = ini.GetValue(kMruSection, std::to_string(i).c_str(), "");
         if (!*value) break;
@@ -259,11 +239,9 @@ void TMostRecentFiles::LoadFromIni() {
 
 void TMostRecentFiles::SaveToIni() const {
   const fs::path file = ResolveIniPath();
-  CSimpleIniA ini;
-  Configure(ini);
-  if (std::optional<std::string> bytes = ReadFileIfExists(file, kWhat)) {
-    ParseGbk(file, *bytes, ini);
-  }
+  GbkIniFile storage(file, kWhat);
+  storage.Load();
+  CSimpleIniA& ini = storage.Ini();
   std::vector<const std::string*> stored;
   for (const std::string& f : files_) {
     if (StorableInGbk(f)) stored.push_back(&f);
@@ -271,19 +249,10 @@ void TMostRecentFiles::SaveToIni() const {
   for (unsigned n = 1; n <= maxFiles_; ++n) {
     const char* value = n <= stored.size() ? stored[n - 1]->c_str() : "";
     if (ini.SetValue(kMruSection, std::to_string(n).c_str(), value) < 0) {
-      FailWrite(file, kWhat, "out of memory");
+      storage.FailWrite("out of memory");
     }
   }
-  std::string utf8;
-  if (ini.Save(utf8) < 0) FailWrite(file, kWhat, "out of memory");
-  std::string gbk;
-  try {
-    gbk = Utf8ToGbk(utf8);
-  } catch (const EConvertError& e) {
-    // Another section of the file that was read as GBK always converts back; this is a guard.
-    FailWrite(file, kWhat, e.what());
-  }
-  WriteFileReplacing(file, gbk, kWhat);
+  storage.Save();
 }
 
 void TMostRecentFiles::SaveOnExit() noexcept {

@@ -1,6 +1,7 @@
 #include "settings/UnitParams.h"
 
-#include <SimpleIni.h>
+#include "settings/GbkIniFile.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,25 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kWhat = "settings file";
-
-// A Windows-style INI in memory: key=value without blanks, no multi-line or quoted values.
-void Configure(CSimpleIniA& ini) {
-  ini.SetUnicode(false);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  ini.SetQuotes(false);
-  ini.SetSpaces(false);
-}
-
-void ParseGbk(const fs::path& file, const std::string& gbk, CSimpleIniA& ini) {
-  std::string utf8;
-  try {
-    utf8 = GbkToUtf8(gbk);
-  } catch (const EConvertError& e) {
-    FailRead(file, kWhat, e.what());
-  }
-  if (ini.LoadData(utf8) < 0) FailRead(file, kWhat, "out of memory");
-}
 
 struct DefaultField {
   const char* field;
@@ -161,11 +143,9 @@ double TFormParams::LookupAtLeast(std::string_view list, double x) const {
 }
 
 void TFormParams::Load() {
-  std::optional<std::string> bytes = ReadFileIfExists(file_, kWhat);
-  if (!bytes) return;
-  CSimpleIniA ini;
-  Configure(ini);
-  ParseGbk(file_, *bytes, ini);
+  GbkIniFile file(file_, kWhat);
+  if (!file.Load()) return;
+  CSimpleIniA& ini = file.Ini();
   for (TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
     for (std::size_t i = 0; i < list->RowCount(); ++i) {
       const TValueRow& row = list->Rows()[i];
@@ -177,10 +157,9 @@ void TFormParams::Load() {
 }
 
 void TFormParams::Save() const {
-  CSimpleIniA ini;
-  Configure(ini);
-  if (std::optional<std::string> bytes = ReadFileIfExists(file_, kWhat))
-    ParseGbk(file_, *bytes, ini);
+  GbkIniFile file(file_, kWhat);
+  file.Load();
+  CSimpleIniA& ini = file.Ini();
   for (const TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
     for (const TValueRow& row : list->Rows()) {
       if (Trim(row.key).empty()) continue;
@@ -188,22 +167,14 @@ void TFormParams::Save() const {
       try {
         Utf8ToGbk(row.value);
       } catch (const EConvertError& e) {
-        FailWrite(file_, kWhat, list->Caption() + " \"" + row.key + "\": " + e.what());
+        file.FailWrite(list->Caption() + " \"" + row.key + "\": " + e.what());
       }
       if (ini.SetValue(list->Name().c_str(), row.key.c_str(), row.value.c_str()) < 0) {
-        FailWrite(file_, kWhat, "out of memory");
+        file.FailWrite("out of memory");
       }
     }
   }
-  std::string utf8;
-  if (ini.Save(utf8) < 0) FailWrite(file_, kWhat, "out of memory");
-  std::string gbk;
-  try {
-    gbk = Utf8ToGbk(utf8);
-  } catch (const EConvertError& e) {
-    FailWrite(file_, kWhat, e.what());
-  }
-  WriteFileReplacing(file_, gbk, kWhat);
+  file.Save();
 }
 
 void TFormParams::RestoreDefaults(Host& host) {
