@@ -9,6 +9,7 @@
 #include "core/TrayTypePass.h"
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
+#include "tests/support/SieveCase.h"
 
 namespace {
 
