@@ -24,15 +24,7 @@ struct ExampleCase {
 
   ExampleCase() {
     UpdateTrayControls(env);
-    const std::pair<Var, const char*> inputs[] = {
-        {Var::Denv, "2.85"}, {Var::Vs, "0.9"},   {Var::kb, "0.6"},   {Var::Denl, "800"},
-        {Var::Sl, "0.02"},   {Var::Ls, "0.002"}, {Var::HT, "0.45"},  {Var::DCN, "1"},
-        {Var::Ws, "0.07"},   {Var::Wc, "0.05"},  {Var::kf, "70"},    {Var::kwd, "70"},
-        {Var::Hw, "0.05"},   {Var::Hn, "0"},     {Var::Ho, "0.025"}, {Var::TT, "0.003"},
-        {Var::Do, "0.005"},
-    };
-    for (const auto& [v, text] : inputs)
-      form.Field(v).SetText(text);
+    test::EnterSieveCase(form);
   }
   void Pass() {
     form.SetRecalcPending(true);
