@@ -1,0 +1,80 @@
+#pragma once
+// The paint surface a chart draws on: a fixed-size 32-bit image with its own pen, brush, font and
+// pen position, which callers set directly between chart calls, as on any canvas.
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <span>
+#include <string>
+
+#include "core/Colors.h"
+
+namespace kolvane::chart {
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+
+struct ChartPen {
+  TColor color = clBlack;
+  PenStyle style = PenStyle::Solid;
+  int width = 1;
+};
+
+enum class BrushStyle { Solid, Clear };
+
+struct ChartBrush {
+  TColor color = 0xFFFFFF;
+  BrushStyle style = BrushStyle::Solid;
+};
+
+struct ChartFont {
+  std::string name = "Arial";
+  int size = 8;  // points
+  bool bold = false;
+  TColor color = clBlack;
+};
+
+class ChartSurface {
+ public:
+  ChartSurface(int width, int height);
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  const QImage& Image() const { return image_; }
+  QImage& Image() { return image_; }
+
+  ChartPen pen;
+  ChartBrush brush;
+  ChartFont font;
+
+  QPoint PenPos() const { return penPos_; }
+  void MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
+  // A line from the pen position to (x, y) with the pen; the pen position moves there.
+  void LineTo(int x, int y);
+  // Bounding box with the right and bottom edges outside the shape; inside filled with the brush.
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void Polygon(std::span<const QPoint> points);
+  void FillRect(const QRect& rect, TColor colour);
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+  // Pixels outside the surface are ignored (reads give white).
+  void SetPixel(int x, int y, TColor colour);
+  void XorPixel(int x, int y, QRgb mask);
+  QRgb Pixel(int x, int y) const;
+  void HLine(int x1, int x2, int y, TColor colour);  // inclusive
+  void VLine(int x, int y1, int y2, TColor colour);  // inclusive
+
+  QFont QtFont() const;
+  int TextWidth(const std::string& text) const;
+  int TextHeight(const std::string& text) const;
+  // Text in the font and font colour with its top-left corner at (x, y); returns its box.
+  QRect TextOut(int x, int y, const std::string& text);
+  // Text reading upwards; (x, y) is the top-left corner of the rotated box, which is returned.
+  QRect TextOutUp(int x, int y, const std::string& text);
+
+ private:
+  QImage image_;
+  QPoint penPos_;
+};
+
+}  // namespace kolvane::chart
