@@ -10,12 +10,12 @@ inline constexpr int kDiagramGridPoints = 21;
 inline constexpr int kDiagramDataSize = 68;
 
 // Entries of DiagramData::values.
-inline constexpr int kGridLiquid = 0;           // 0 .. 20: liquid loads of the grid points
-inline constexpr int kWeepCrossLiquid = 21;     // operating line meets the weeping line
-inline constexpr int kFloodCrossLiquid = 22;    // operating line meets the flooding line
-inline constexpr int kFloodVapour = 23;         // 23 .. 43: flooding vapour loads
-inline constexpr int kFloodCrossVapour = 45;    // 44 is never written
-inline constexpr int kWeepVapour = 46;          // 46 .. 66: weeping vapour loads
+inline constexpr int kGridLiquid = 0;         // 0 .. 20: liquid loads of the grid points
+inline constexpr int kWeepCrossLiquid = 21;   // operating line meets the weeping line
+inline constexpr int kFloodCrossLiquid = 22;  // operating line meets the flooding line
+inline constexpr int kFloodVapour = 23;       // 23 .. 43: flooding vapour loads
+inline constexpr int kFloodCrossVapour = 45;  // 44 is never written
+inline constexpr int kWeepVapour = 46;        // 46 .. 66: weeping vapour loads
 inline constexpr int kWeepCrossVapour = 67;
 
 struct DiagramData {

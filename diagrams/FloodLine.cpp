@@ -1,0 +1,170 @@
+#include "diagrams/FloodLine.h"
+
+#include <cmath>
+
+#include "core/CheckedMath.h"
+#include "core/CommonPass.h"
+#include "core/RelationSolver.h"
+#include "core/TrayTypePass.h"
+
+namespace kolvane {
+
+namespace {
+
+// A division by zero or an overflow ends the point like a negative root does.
+double Finite(double x) {
+  if (!std::isfinite(x)) InvalidOperation();
+  return x;
+}
+
+}  // namespace
+
+FloodInputs ReadFloodInputs(const CalcEnv& env) {
+  FloodInputs in;
+  in.trayType = env.TrayType();
+  in.hw = env.SI(Var::Hw);
+  in.lw = env.SI(Var::Lw);
+  in.kwd = env.SI(Var::kwd);
+  in.hn = env.SI(Var::Hn);
+  in.ho = env.SI(Var::Ho);
+  in.kfa = env.SI(Var::kfa);
+  in.D = env.SI(Var::D);
+  in.rhoV = env.SI(Var::Denv);
+  in.rhoL = env.SI(Var::Denl);
+  in.d0 = env.SI(Var::Do);
+  in.n = env.SI(Var::n);
+  in.u0 = env.SI(Var::Uo);
+  in.kb = env.SI(Var::kb);
+  in.HT = env.SI(Var::HT);
+  in.delta = env.SI(Var::TT);
+  in.lmin = env.SI(Var::LMin);
+  in.lmax = env.SI(Var::LMax);
+  in.Vs = env.SI(Var::Vs);
+  in.Ls = env.SI(Var::Ls);
+  // Only the guided sieve has the field enabled; elsewhere it may be empty.
+  if (in.trayType == kGuidedSieve) in.F1 = env.SI(Var::F1);
+  in.F0 = in.u0 * std::sqrt(in.rhoV);
+  in.deltaOverD0 = in.delta / in.d0;
+  in.AT = kPi * in.D * in.D / 4;
+  return in;
+}
+
+double FloodOrificeCoefficient(const FloodInputs& in) {
+  double phi = in.n * in.d0 * in.d0 / ((1 - in.kfa / 100) * in.D * in.D);
+  switch (in.trayType) {
+    case kSieve:
+      return OrificeCoefficient(phi, in.deltaOverD0);
+    case kGuidedSieve:
+      return OrificeCoefficient(phi, in.deltaOverD0) * (1 + 0.145 * in.F1 * 0.01);
+    case kFloatValve:
+      return 0.433;
+    case kFixedValve:
+      return -200 * in.d0 * in.d0 + 15 * in.d0 + 0.35;
+    case kSlantHole:
+      return 0.69;
+    case kTrapezoidGuidedValve:
+      return Pow(in.F0, 0.255) / 4.155;
+    case kSlantHoleTrapezoidValve:
+      return Sqrt(Pow(in.F0, 0.843) / 28.918);
+    default:
+      return 0.433 * Sqrt((in.F0 + 3.5) / in.F0);
+  }
+}
+
+double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0) {
+  double V = V0;
+  for (int step = 0; step < kFloodLoadMaxIterations; ++step) {
+    double Vprev = V;
+    double ua = Finite(V / ((1 - 0.01 * in.kfa) * in.AT));
+    double Fa = ua * Sqrt(in.rhoV);
+    double beta =
+        Fa < 3 ? -0.0377778 * Fa * Fa * Fa + 0.256667 * Fa * Fa - 0.574603 * Fa + 1.00095 : 0.57;
+    // The flooding line takes weirs with notches below 0.1 mm as plain, unlike the pass.
+    double E =
+        Finite(0.948157 * Pow(3600 * L / Pow(in.lw, 2.5), 0.0229343) * Pow(in.kwd, -0.123192));
+    double how =
+        in.hn < 1e-4 ? 0.6671 * E * Pow(L / in.lw, 2.0 / 3.0) : 1.17 * Pow(L * in.hn / in.lw, 0.4);
+    double C0 = Finite(FloodOrificeCoefficient(in));
+    double H = Finite(in.rhoL / (in.rhoL - in.rhoV));
+    double clearance = Finite(L / (in.lw * in.ho));
+    double downcomer = Finite(L / (0.01 * in.kfa * in.AT));
+    double Hd = Finite(0.153 * H * clearance * clearance +
+                       H * (beta + 1 - 2 * in.rhoV / in.rhoL) * (Finite(how) + in.hw) +
+                       0.1 * H * downcomer * downcomer);
+    double Hmax = (in.HT + in.hw) * in.kb;
+    if (Hmax - Hd < 1e-4) {
+      env.Message(kDowncomerFlooding);
+      env.Message(kCalcIncomplete);
+      throw EDowncomerFlooded();
+    }
+    SetComputed(env.F(Var::FaF), clFormula, 1e-6, Hd / (in.kb * (in.HT + in.hw)) * 100);
+    V = Finite(C0 * (kPi * in.n * in.d0 * in.d0 / 4) *
+               Sqrt((Hmax - Hd) * 19.6 * (in.rhoL / in.rhoV) * (in.rhoL - in.rhoV) / in.rhoL));
+    if (Finite(std::fabs(V - Vprev) / Vprev) <= 0.001) break;
+  }
+  return V;
+}
+
+void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
+  env.resultsValid = false;
+  if (!AllFilled({&env.F(Var::Hw), &env.F(Var::Vs), &env.F(Var::Denv), &env.F(Var::Denl),
+                  &env.F(Var::LMin), &env.F(Var::Lw), &env.F(Var::Hn), &env.F(Var::Ho),
+                  &env.F(Var::kfa), &env.F(Var::D), &env.F(Var::n), &env.F(Var::Uo),
+                  &env.F(Var::kb), &env.F(Var::HT), &env.F(Var::TT)})) {
+    // Missing inputs keep the last line and still let the weeping line and the drawing run.
+    env.resultsValid = true;
+    return;
+  }
+  data.weepPointIndex = -1;
+  const FloodInputs in = ReadFloodInputs(env);
+  const double r = in.Vs / in.Ls;
+
+  // The crossing search starts from the last load found; when no grid point had one, from the
+  // operating line at the upper limit.
+  double V = r * in.lmax;
+  // A failed point lies at 1.5 Vs in m3/s, almost on the x axis: it shows the failure.
+  auto flood = [&](double L, double start, int liquidEntry, int vapourEntry) {
+    data[liquidEntry] = 3600 * L;
+    try {
+      V = FloodLoad(env, in, L, start);
+      data[vapourEntry] = 3600 * V;
+    } catch (const EDowncomerFlooded&) {
+      data[vapourEntry] = 1.5 * in.Vs;
+    } catch (const EMathError&) {
+      data[vapourEntry] = 1.5 * in.Vs;
+    }
+  };
+
+  for (int i = 0; i < kDiagramGridPoints; ++i) {
+    double L = GridLiquidLoad(in.lmin, in.lmax, i);
+    data[kFloodCrossLiquid] = -1;
+    data[kFloodCrossVapour] = -1;
+    flood(L, r * L, kGridLiquid + i, kFloodVapour + i);
+  }
+
+  // Damped steps along the operating line towards its crossing with the flooding line; a
+  // crossing beyond Lmax makes every run overshoot and restart from Lmin.
+  double L = in.lmax;
+  int restarts = 0;
+  for (int step = 0; step < kFloodSearchMaxSteps; ++step) {
+    double d = V - r * L;
+    double next = L + 0.01 * d / (r + 2);
+    if (!std::isfinite(next)) break;
+    L = next;
+    if (L <= in.lmax && std::fabs(d) > 1e-4) {
+      flood(L, V, kFloodCrossLiquid, kFloodCrossVapour);
+      continue;
+    }
+    ++restarts;
+    if ((L <= in.lmax && data[kFloodCrossLiquid] >= 0) || restarts >= kFloodSearchMaxRestarts) {
+      break;
+    }
+    L = in.lmin;
+    flood(L, V, kFloodCrossLiquid, kFloodCrossVapour);
+  }
+  data[kFloodCrossLiquid] = 3600 * L;
+  data[kFloodCrossVapour] = 3600 * V;
+  env.resultsValid = true;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,51 @@
+#pragma once
+// The flooding line: the vapour load at which the liquid backed up in the downcomer reaches the
+// froth height the tray spacing allows, over the 21 grid liquid loads, and its crossing with the
+// operating line.
+#include <stdexcept>
+
+#include "core/Calculation.h"
+#include "diagrams/DiagramData.h"
+
+namespace kolvane {
+
+// The downcomer floods on the liquid alone at this liquid load; its messages are already written.
+class EDowncomerFlooded : public std::runtime_error {
+ public:
+  EDowncomerFlooded() : std::runtime_error("downcomer flooding") {}
+};
+
+// The field values the flooding line reads, in SI, read once per run.
+struct FloodInputs {
+  int trayType = 0;
+  double hw = 0, lw = 0, kwd = 0, hn = 0, ho = 0, kfa = 0, D = 0;
+  double rhoV = 0, rhoL = 0, d0 = 0, n = 0, u0 = 0, kb = 0, HT = 0, delta = 0;
+  double lmin = 0, lmax = 0, Vs = 0, Ls = 0;
+  double F1 = 0;  // guided sieve only
+  // Derived once: hole F-factor at the design point, plate thickness over hole diameter,
+  // column area.
+  double F0 = 0, deltaOverD0 = 0, AT = 0;
+};
+
+// Reads the inputs; EConvertError for an empty or non-numeric field.
+FloodInputs ReadFloodInputs(const CalcEnv& env);
+
+// Dry-tray orifice coefficient of the flooding line by tray type.
+double FloodOrificeCoefficient(const FloodInputs& in);
+
+// Vapour load (m3/s) on the flooding line at liquid load L (m3/s), iterated from V0 (m3/s).
+// Writes FaFD at every step. Downcomer flooding writes its two messages and raises
+// EDowncomerFlooded; an arithmetic fault raises EMathError.
+double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0);
+
+// Fills the grid liquid loads, the flooding loads and their crossing with the operating line;
+// resets weepPointIndex. With inputs missing nothing is computed and resultsValid ends true.
+void BFloodcurveClick(CalcEnv& env, DiagramData& data);
+
+// Far beyond what a settling iteration needs; the last value is kept.
+inline constexpr int kFloodLoadMaxIterations = 1000;
+// Steps of the crossing search, over all its restarts.
+inline constexpr int kFloodSearchMaxSteps = 1000000;
+inline constexpr int kFloodSearchMaxRestarts = 100;
+
+}  // namespace kolvane

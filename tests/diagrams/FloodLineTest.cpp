@@ -1,0 +1,160 @@
+// Expected values were worked out with a short Python script written from the flooding-line
+// formulas (double precision, same stopping rule), and the crossing by bisection on the
+// converged flooding load minus the operating line.
+#include "diagrams/FloodLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CommonPass.h"
+#include "tests/diagrams/DiagramFixture.h"
+
+namespace kolvane::test {
+namespace {
+
+using FloodLineTest = DiagramFixture;
+
+struct NotchCase {
+  const char* hn;
+  double V;    // m3/s at L = 0.004 m3/s from the operating line
+  double FaF;  // percent, of the last step
+};
+
+// The flooding line counts a notch below 0.1 mm as a plain weir, where the pass already takes
+// 0.01 mm as notched: 0.05 mm must give the plain weir's load.
+TEST_F(FloodLineTest, PlainAndNotchedWeirCrest) {
+  const NotchCase cases[] = {
+      {"0", 2.5559421405939022, 35.74598689719773},
+      {"0.00005", 2.5559421405939022, 35.74598689719773},
+      {"0.0002", 2.6386661668010714, 31.519469217353013},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hn);
+    Enter(Var::Hn, c.hn);
+    FloodInputs in = ReadFloodInputs(env);
+    EXPECT_TRUE(Near(c.V, FloodLoad(env, in, 0.004, 450 * 0.004), 1e-9));
+    EXPECT_TRUE(Near(c.FaF, SI(Var::FaF), 1e-6));
+    EXPECT_EQ(F(Var::FaF).Color(), clSilver);
+  }
+}
+
+TEST_F(FloodLineTest, GridAndCrossingWithTheOperatingLine) {
+  data.weepPointIndex = 5;
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  EXPECT_TRUE(env.resultsValid);
+  EXPECT_EQ(data.weepPointIndex, -1);
+  for (int i = 0; i < kDiagramGridPoints; ++i)
+    EXPECT_DOUBLE_EQ(data[i], 3600 * (0.0005 + 0.05 * i * 0.0095)) << i;
+  EXPECT_TRUE(Near(9753.443225298113, data[kFloodVapour], 1e-9));
+  EXPECT_TRUE(Near(8952.283518923085, data[kFloodVapour + 10], 1e-9));
+  EXPECT_TRUE(Near(7572.303694884536, data[kFloodVapour + 20], 1e-9));
+  // The search stops within 1e-4 m3/s of the operating line: a few 1e-5 of the load.
+  EXPECT_TRUE(Near(19.775994303037905, data[kFloodCrossLiquid], 1e-4));
+  EXPECT_TRUE(Near(8899.197436367058, data[kFloodCrossVapour], 1e-4));
+  EXPECT_TRUE(env.form.MemoMessage().Lines().empty());
+}
+
+TEST_F(FloodLineTest, EqualLiquidLimitsGiveTwentyOneEqualPoints) {
+  Enter(Var::LMin, "0.004");
+  Enter(Var::LMax, "0.004");
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  for (int i = 0; i < kDiagramGridPoints; ++i) {
+    EXPECT_DOUBLE_EQ(data[i], 14.4) << i;
+    EXPECT_TRUE(Near(9201.391706138049, data[kFloodVapour + i], 1e-9)) << i;
+  }
+}
+
+// From 0.0171 m3/s the downcomer floods on the liquid alone: points 12 .. 20 of a grid up to
+// 0.03 m3/s fail, each with its two lines, and lie at 1.5 x Vs = 1.35 (m3/s, not converted).
+TEST_F(FloodLineTest, FloodedGridPointsKeepTheirLoadAndReportTwice) {
+  Enter(Var::LMax, "0.03");
+  // The search steps through the flooded loads too, and the message area clears itself when it
+  // grows long: record every line as it is added.
+  std::vector<std::string> lines;
+  TMemo& memo = form.MemoMessage();
+  memo.SetObserver([&] {
+    if (!memo.Lines().empty()) lines.push_back(memo.Lines().back());
+  });
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  EXPECT_TRUE(env.resultsValid);
+  for (int i = 0; i < kDiagramGridPoints; ++i) {
+    EXPECT_DOUBLE_EQ(data[i], 3600 * (0.0005 + 0.05 * i * 0.0295)) << i;
+    if (i >= 12) {
+      EXPECT_DOUBLE_EQ(data[kFloodVapour + i], 1.35) << i;
+    } else {
+      EXPECT_GT(data[kFloodVapour + i], 1000) << i;
+    }
+  }
+  ASSERT_GE(lines.size(), 18u);
+  ASSERT_EQ(lines.size() % 2, 0u);
+  for (size_t k = 0; k < lines.size(); k += 2) {
+    EXPECT_EQ(lines[k], kDowncomerFlooding);
+    EXPECT_EQ(lines[k + 1], kCalcIncomplete);
+  }
+  // The search still finds the crossing inside the grid.
+  EXPECT_TRUE(Near(19.775994303037905, data[kFloodCrossLiquid], 1e-4));
+}
+
+// A weir ratio of zero makes the crest infinite: every point fails, but without messages.
+TEST_F(FloodLineTest, ArithmeticFailureFailsThePointSilently) {
+  Enter(Var::kwd, "0");
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  EXPECT_TRUE(env.resultsValid);
+  for (int i = 0; i < kDiagramGridPoints; ++i)
+    EXPECT_DOUBLE_EQ(data[kFloodVapour + i], 1.35) << i;
+  EXPECT_TRUE(env.form.MemoMessage().Lines().empty());
+}
+
+// With the crossing at 0.0055 m3/s and the grid ending at 0.003, every run of the search
+// overshoots; after its restarts the crossing is left to the right of the grid.
+TEST_F(FloodLineTest, CrossingBeyondTheGridStaysToItsRight) {
+  Enter(Var::LMax, "0.003");
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  EXPECT_TRUE(env.resultsValid);
+  EXPECT_GT(data[kFloodCrossLiquid], data[20]);
+  EXPECT_LT(data[kFloodCrossLiquid], 3600 * 0.0031);
+}
+
+TEST_F(FloodLineTest, MissingInputKeepsEverythingAndLetsTheRestRun) {
+  Enter(Var::Ho, "");
+  data.values.fill(7);
+  data.weepPointIndex = 3;
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  EXPECT_TRUE(env.resultsValid);
+  EXPECT_EQ(data.weepPointIndex, 3);
+  for (double v : data.values)
+    EXPECT_EQ(v, 7);
+  EXPECT_EQ(F(Var::FaF).Text(), "");
+}
+
+// The hole diameter is not among the tested inputs: empty, it stops the line with the
+// conversion error after the weeping point was reset.
+TEST_F(FloodLineTest, EmptyHoleDiameterStopsWithConversionError) {
+  Enter(Var::Do, "");
+  data.weepPointIndex = 3;
+  env.resultsValid = true;
+  EXPECT_THROW(BFloodcurveClick(env, data), EConvertError);
+  EXPECT_FALSE(env.resultsValid);
+  EXPECT_EQ(data.weepPointIndex, -1);
+}
+
+// Vs / Ls = -2 makes the search's damping divide by zero: the step is not finite and the search
+// stops at once, at the upper liquid limit.
+TEST_F(FloodLineTest, NonFiniteSearchStepStops) {
+  Enter(Var::Ls, "-0.45");
+  env.resultsValid = true;
+  BFloodcurveClick(env, data);
+  EXPECT_TRUE(env.resultsValid);
+  EXPECT_DOUBLE_EQ(data[kFloodCrossLiquid], 3600 * 0.01);
+}
+
+}  // namespace
+}  // namespace kolvane::test
