@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "core/HttpCapacityFactor.h"
 #include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
+#include "diagrams/LoadDiagramPainter.h"
 #include "project/SaveFormData.h"
 #include "settings/UnitParams.h"
 
@@ -40,6 +42,8 @@ struct CalcOptions {
   std::string project;       // a .try to open first
   std::string templateFile;  // a .trt to start from, as New does
   std::string saveAs;        // where to write the project after the run
+  std::string diagramFile;   // the load performance diagram's picture
+  std::string planFile;      // the tray plan's picture
   cli::CaseInput input;
   bool json = false;
   int passes = 0;  // 0: until the case settles
@@ -73,6 +77,8 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   KolvaneForm form;
   cli::ConsoleHost host(std::cerr);
   CalcEnv env(form, params, host, *cfactor);
+  LoadDiagramPainter painter(env);
+  env.loadDiagramPaint = [&painter] { painter.LoadDiagramPaint(); };
   UpdateTrayControls(env);  // as the window does when it opens
   const std::vector<std::string> notSaved = {"RichEditReport", "MemoMessage"};
   if (!o.templateFile.empty()) {
@@ -113,8 +119,22 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     if (o.passes == 0 && o.project.empty() && FieldTexts(form) == before) break;
   }
   if (!o.saveAs.empty()) WriteFormFile(form, o.saveAs, false, notSaved, true);
+  for (const auto& [file, surface] :
+       {std::pair{o.diagramFile, &painter.Diagram()}, std::pair{o.planFile, &painter.Plan()}}) {
+    if (file.empty()) continue;
+    if (!painter.Drawn()) throw std::runtime_error("the case is not complete: no picture to write");
+    // The format follows the extension (.bmp, .png).
+    if (!surface->Image().save(QString::fromStdString(file))) {
+      throw std::runtime_error("cannot write the picture '" + file + "'");
+    }
+  }
   if (o.json) {
-    std::cout << cli::CaseJson(form, host.Boxes()).dump(2) << '\n';
+    nlohmann::json result = cli::CaseJson(form, host.Boxes());
+    if (painter.Drawn()) {
+      result["diagram"] = {{"values", painter.Data().values},
+                           {"weepPointIndex", painter.Data().weepPointIndex}};
+    }
+    std::cout << result.dump(2) << '\n';
   } else {
     cli::PrintCase(form, host.Boxes(), std::cout);
   }
@@ -157,8 +177,15 @@ int main(int argc, char** argv) {
   calcCmd->add_option("--cfactor-url", calc.cfactorUrl,
                       "Capacity-factor service; empty for the built-in correlation");
   calcCmd->add_flag("--json", calc.json, "Print JSON instead of a table");
+  calcCmd->add_option("--diagram", calc.diagramFile,
+                      "Write the load performance diagram to this picture (.bmp or .png)");
+  calcCmd->add_option("--plan", calc.planFile, "Write the tray plan to this picture");
 
   CLI11_PARSE(app, argc, argv);
+  // The pictures are drawn with fonts, which need a GUI application but no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication gui(argc, argv);
+  chart::RegisterChartFonts();
   calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {

@@ -53,7 +53,9 @@ class TFormParams : public SettingsSource {
   const TValueList* FindList(std::string_view name) const;
 
   // The DefaultVL value of `key`; empty when no row has that key.
-  const std::string& DefaultValue(std::string_view key) const { return defaultVL_.Value(key); }
+  const std::string& DefaultValue(std::string_view key) const override {
+    return defaultVL_.Value(key);
+  }
   // That value as a number; EConvertError naming the key when it is empty or no number.
   double DefaultNumber(std::string_view key) const override {
     return NumericValue(defaultVL_, key);

@@ -1,0 +1,51 @@
+#pragma once
+// The load performance diagram and the tray plan on their two surfaces: recomputes the lines at
+// every paint, draws both pictures, and gives the mouse read-out. The window shows the surfaces;
+// the command line writes them to files.
+#include <optional>
+#include <string>
+
+#include "chart/xygraph.h"
+#include "core/Calculation.h"
+#include "diagrams/DiagramData.h"
+#include "diagrams/LoadDiagram.h"
+
+namespace kolvane {
+
+inline constexpr int kLoadDiagramWidth = 419;
+inline constexpr int kLoadDiagramHeight = 260;
+
+class LoadDiagramPainter {
+ public:
+  explicit LoadDiagramPainter(CalcEnv& env);
+
+  // The paint: nothing while the diameter is being specified; otherwise the flooding line, the
+  // weeping line and the drawing, each only while the case is complete.
+  void LoadDiagramPaint();
+  // Draws the tray plan and the diagram from the computed lines.
+  void BLoadMapClick();
+
+  // "L,V=<L>,<V> m3/h" at a released mouse position, or nothing when it hits no graph.
+  std::optional<std::string> LoadDiagramMouseUp(chart::MouseButton button, unsigned shift, int x,
+                                                int y);
+  void LoadDiagramMouseDown(chart::MouseButton button, unsigned shift, int x, int y);
+
+  const chart::ChartSurface& Diagram() const { return diagram_; }
+  const chart::ChartSurface& Plan() const { return plan_; }
+  const DiagramData& Data() const { return data_; }
+  chart::XyGraph& Graph() { return graph_; }
+  // Whether the diagram surface shows a drawing (it keeps the last one otherwise).
+  bool Drawn() const { return drawn_; }
+
+ private:
+  void DrawDiagram(const LoadDiagramPlot& plot);
+
+  CalcEnv& env_;
+  DiagramData data_;
+  chart::XyGraph graph_;
+  chart::ChartSurface diagram_{kLoadDiagramWidth, kLoadDiagramHeight};
+  chart::ChartSurface plan_;
+  bool drawn_ = false;
+};
+
+}  // namespace kolvane
