@@ -9,7 +9,7 @@
 #include "project/MruUnit.h"
 #include "project/SaveFormData.h"
 #include "tests/engine/EngineFixture.h"
-#include "tests/project/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace kolvane::test {
 namespace {

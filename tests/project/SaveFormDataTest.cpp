@@ -18,7 +18,7 @@
 #include "core/KolvaneForm.h"
 #include "project/FormProperties.h"
 #include "tests/engine/EngineFixture.h"
-#include "tests/project/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace kolvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/FileIO.h"
-#include "tests/project/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace kolvane {
 namespace {

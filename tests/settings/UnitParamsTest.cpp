@@ -19,6 +19,7 @@
 #include "core/Form.h"
 #include "core/Gbk.h"
 #include "tests/support/ScriptedHost.h"
+#include "tests/support/TestFiles.h"
 
 namespace kolvane {
 namespace {
@@ -28,23 +29,9 @@ namespace fs = std::filesystem;
 // "泡沫因子" in code page 936, spelled out so the check does not lean on the converter.
 const std::string kFrothGbk = "\xC5\xDD\xC4\xAD\xD2\xF2\xD7\xD3";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kolvane-settings-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempDir = test::ScratchDir;
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Sets or clears an environment variable for one test and puts the old state back.
 class EnvVar {
@@ -65,11 +52,6 @@ class EnvVar {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;

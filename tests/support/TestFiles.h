@@ -1,5 +1,5 @@
 #pragma once
-// A fresh directory under the system's temporary directory, removed with everything in it.
+// Files for tests: a scratch directory and whole-file reads and writes.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,19 +10,28 @@
 
 namespace kolvane::test {
 
+// A fresh directory under the system's temporary directory, removed with everything in it, also
+// after a test took away its permissions.
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolvane-form-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kolvane-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
   ~ScratchDir() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& e : fs::recursive_directory_iterator(path_, ec)) {
+      if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
+    }
+    fs::remove_all(path_, ec);
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
@@ -35,7 +44,9 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Creates the directories on the way.
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());
