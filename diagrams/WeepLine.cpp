@@ -71,7 +71,7 @@ bool TrapezoidWeepLine(CalcEnv& env, DiagramData& data, int type) {
   double Vs = env.SI(Var::Vs), Ls = env.SI(Var::Ls);
   double lmin = env.SI(Var::LMin), lmax = env.SI(Var::LMax);
   double r = Vs / Ls;
-  WeepGrid(data, lmin, lmax, Ls, [&](double L) { return TrapezoidWeepLoad(in, L); });
+  WeepGrid(data, lmin, lmax, Ls, [&](double L) { return Finite(TrapezoidWeepLoad(in, L)); });
 
   // Secant on W(u) - 3600 r u; a step that is not finite stops it at the last liquid load.
   auto g = [&](double u) { return TrapezoidWeepLoad(in, u) - 3600 * r * u; };
