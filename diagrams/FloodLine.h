@@ -44,8 +44,9 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data);
 
 // Far beyond what a settling iteration needs; the last value is kept.
 inline constexpr int kFloodLoadMaxIterations = 1000;
-// Steps of the crossing search, over all its restarts.
-inline constexpr int kFloodSearchMaxSteps = 1000000;
+// Steps of the crossing search, over all its restarts: random cases need at most some 35000,
+// and a paint must not freeze the window for long.
+inline constexpr int kFloodSearchMaxSteps = 200000;
 inline constexpr int kFloodSearchMaxRestarts = 100;
 
 }  // namespace kolvane
