@@ -17,6 +17,8 @@
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "project/SaveFormData.h"
+#include "report/Report.h"
+#include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
 
 namespace {
@@ -39,11 +41,13 @@ std::vector<std::string> FieldTexts(const KolvaneForm& form) {
 }
 
 struct CalcOptions {
-  std::string project;       // a .try to open first
-  std::string templateFile;  // a .trt to start from, as New does
-  std::string saveAs;        // where to write the project after the run
-  std::string diagramFile;   // the load performance diagram's picture
-  std::string planFile;      // the tray plan's picture
+  std::string project;          // a .try to open first
+  std::string templateFile;     // a .trt to start from, as New does
+  std::string saveAs;           // where to write the project after the run
+  std::string diagramFile;      // the load performance diagram's picture
+  std::string planFile;         // the tray plan's picture
+  std::string reportFile;       // the calculation report (RTF, named .doc)
+  bool reportPictures = false;  // the diagram and plan beside the report
   cli::CaseInput input;
   bool json = false;
   int passes = 0;  // 0: until the case settles
@@ -128,6 +132,20 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
       throw std::runtime_error("cannot write the picture '" + file + "'");
     }
   }
+  if (!o.reportFile.empty()) {
+    report::WriteRtf(report::BuildReport(form), o.reportFile);
+    if (o.reportPictures) {
+      if (!painter.Drawn())
+        throw std::runtime_error("the case is not complete: no picture to write");
+      std::string base = report::PictureBase(o.reportFile).string();
+      for (const auto& [suffix, surface] :
+           {std::pair{"_L.bmp", &painter.Diagram()}, std::pair{"_S.bmp", &painter.Plan()}}) {
+        if (!surface->Image().save(QString::fromStdString(base + suffix), "BMP")) {
+          throw std::runtime_error("cannot write the picture '" + base + suffix + "'");
+        }
+      }
+    }
+  }
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes());
     if (painter.Drawn()) {
@@ -180,6 +198,12 @@ int main(int argc, char** argv) {
   calcCmd->add_option("--diagram", calc.diagramFile,
                       "Write the load performance diagram to this picture (.bmp or .png)");
   calcCmd->add_option("--plan", calc.planFile, "Write the tray plan to this picture");
+  calcCmd->add_option("--report", calc.reportFile,
+                      "Write the calculation report (RTF) to FILE.doc");
+  calcCmd
+      ->add_flag("--pictures", calc.reportPictures,
+                 "With --report: also write <base>_L.bmp and <base>_S.bmp beside it")
+      ->needs("--report");
 
   CLI11_PARSE(app, argc, argv);
   // The pictures are drawn with fonts, which need a GUI application but no display.

@@ -1,0 +1,197 @@
+#include "report/Report.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "core/ComboBoxU.h"
+#include "core/EditD.h"
+#include "core/Numbers.h"
+#include "core/VariableCatalogue.h"
+#include "report/GbkText.h"
+
+namespace kolvane::report {
+
+namespace {
+
+constexpr size_t kIndent = 8;
+constexpr size_t kLabelWidth = 20;
+constexpr size_t kValueWidth = 16;
+constexpr size_t kUnitWidth = 20;
+// Past this a fixed format only adds zeros no reader wants.
+constexpr int kMaxDecimals = 30;
+
+size_t CharWidth(std::string_view ch) {
+  if (auto gbk = CharToGbk(ch)) return gbk->size();
+  return ch.size() == 1 ? 1 : 2;
+}
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Widths are minimums: a longer text is kept whole.
+std::string PadRight(std::string_view text, size_t width) {
+  std::string out(text);
+  size_t w = GbkWidth(text);
+  if (w < width) out.append(width - w, ' ');
+  return out;
+}
+
+std::string FormatFixed(double x, int decimals) {
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  // Room for the largest double written out in full.
+  std::array<char, 400> buf{};
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return FormatStored(x);
+  return std::string(buf.data(), end);
+}
+
+std::string SelectedText(const TComboBox& box) {
+  int i = box.ItemIndex();
+  if (i < 0 || i >= static_cast<int>(box.Items().size())) return {};
+  return box.Items()[static_cast<size_t>(i)];
+}
+
+void AppendLine(Report& report, std::string text, int points, bool bold) {
+  report.push_back({std::move(text), points * 2, bold});
+}
+
+void AppendHeading(Report& report, std::string text) {
+  report.push_back({});
+  AppendLine(report, std::move(text), 11, true);
+}
+
+void AppendChoiceLine(const KolvaneForm& form, Report& report, const TComboBox& box) {
+  std::string caption;
+  for (const ChoiceListDef& def : ChoiceLists()) {
+    if (def.name != box.Name()) continue;
+    const auto* label = form.Find<TLabel>(def.labelName);
+    caption = label ? label->Caption() : std::string(def.caption);
+  }
+  report.push_back({std::string(kIndent, ' ') + PadRight(caption, kLabelWidth) +
+                    PadRight(SelectedText(box), kUnitWidth)});
+}
+
+constexpr std::string_view kProjectFields[] = {"OBJNameD", "OBJProcD", "DeviceNameD", "DeviceNoD",
+                                               "OBJNoteD"};
+constexpr std::string_view kVapourFields[] = {"DenvD", "VsD", "WvD", "kbD"};
+constexpr std::string_view kLiquidFields[] = {"DenlD", "SlD", "LsD", "WlD"};
+constexpr std::string_view kPassesField[] = {"DCND"};
+constexpr std::string_view kStructureFields[] = {"HTD", "WsD",  "WcD", "kfD", "UfD",
+                                                 "UrD", "FlvD", "HrD", "HdfD"};
+constexpr std::string_view kDiameterField[] = {"DD"};
+constexpr std::string_view kDowncomerFields[] = {"TaoD", "LMaxD", "FallD"};
+constexpr std::string_view kLimitFields[] = {"OsUD", "OsDD"};
+constexpr std::string_view kWeirFields[] = {"kwdD", "HwD",  "HnD",  "HoD", "LwD",
+                                            "WdD",  "WdcD", "Wd1D", "l1D", "kfaD",
+                                            "AaD",  "HowD", "HaD",  "HlD", "LMinD"};
+constexpr std::string_view kPanelsField[] = {"nbD"};
+constexpr std::string_view kTrayFields[] = {"DoD", "ktdD", "TTD", "tD",  "nD", "koaD",
+                                            "F1D", "UoD",  "FoD", "HdD", "hpD"};
+
+}  // namespace
+
+size_t GbkWidth(std::string_view utf8) {
+  if (IsAscii(utf8)) return utf8.size();
+  size_t width = 0;
+  for (size_t pos = 0; pos < utf8.size();) {
+    size_t n = Utf8CharLength(utf8, pos);
+    width += CharWidth(utf8.substr(pos, n));
+    pos += n;
+  }
+  return width;
+}
+
+std::string FitGbk(std::string_view utf8, size_t width) {
+  std::string out;
+  size_t used = 0;
+  for (size_t pos = 0; pos < utf8.size();) {
+    size_t n = Utf8CharLength(utf8, pos);
+    std::string_view ch = utf8.substr(pos, n);
+    size_t w = CharWidth(ch);
+    if (used + w > width) break;
+    out += ch;
+    used += w;
+    pos += n;
+  }
+  out.append(width - used, ' ');
+  return out;
+}
+
+std::string FormatFieldLine(std::string_view label, std::string_view value, std::string_view unit,
+                            int decimals) {
+  std::string shown(value);
+  std::string_view trimmed = Trim(value);
+  if (!trimmed.empty()) {
+    if (auto x = TryParseNumber(trimmed)) shown = FormatFixed(*x, decimals);
+  }
+  return std::string(kIndent, ' ') + PadRight(label, kLabelWidth) + PadRight(shown, kValueWidth) +
+         FitGbk(unit, kUnitWidth);
+}
+
+void AppendFieldLines(const TForm& form, Report& report, std::span<const std::string_view> fields,
+                      int decimals) {
+  for (std::string_view name : fields) {
+    const auto* field = form.Find<TEdit>(name);
+    if (!field || !field->Enabled() || name.empty()) continue;
+    std::string stem(name.substr(0, name.size() - 1));
+    const auto* label = form.Find<TLabel>(stem + "L");
+    const auto* unit = form.Find<TComboBox>(stem + "U");
+    report.push_back({FormatFieldLine(label ? label->Caption() : std::string(), field->Text(),
+                                      unit ? SelectedText(*unit) : std::string(), decimals)});
+  }
+}
+
+Report BuildReport(const KolvaneForm& form) {
+  Report r;
+  AppendLine(r, "", 10, false);
+  AppendLine(r, "          " + SelectedText(form.TrayType()) + "塔流体力学计算报告", 14, true);
+  AppendLine(r, "        ━━━━━━━━━━━━━", 14, true);
+  AppendHeading(r, "       项目信息:");
+  AppendFieldLines(form, r, kProjectFields, 4);
+  AppendHeading(r, "       工艺数据:");
+  AppendFieldLines(form, r, kVapourFields, 4);
+  r.push_back({});
+  AppendFieldLines(form, r, kLiquidFields, 4);
+  AppendHeading(r, "       塔板结构数据(1):");
+  AppendFieldLines(form, r, kPassesField, 0);
+  AppendFieldLines(form, r, kStructureFields, 4);
+  AppendFieldLines(form, r, kDiameterField, 0);
+  AppendFieldLines(form, r, kDowncomerFields, 4);
+  AppendFieldLines(form, r, kLimitFields, 0);
+  r.push_back({});
+  AppendFieldLines(form, r, kWeirFields, 4);
+  AppendHeading(r, "       塔板结构数据(2):");
+  AppendChoiceLine(form, r, form.TrayType());
+  AppendChoiceLine(form, r, form.Arrangement());
+  if (form.ValveWeight().Enabled()) AppendChoiceLine(form, r, form.ValveWeight());
+  AppendFieldLines(form, r, kPanelsField, 0);
+  AppendFieldLines(form, r, kTrayFields, 4);
+  return r;
+}
+
+std::string PlainText(const Report& report) {
+  std::string text;
+  for (size_t i = 0; i < report.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += report[i].text;
+  }
+  return text;
+}
+
+std::filesystem::path PictureBase(const std::filesystem::path& reportFile) {
+  std::filesystem::path base = reportFile;
+  base.replace_extension();
+  std::string name = base.filename().string();
+  if (name.size() >= 2 && name[name.size() - 2] == '_' &&
+      (name.back() == 'R' || name.back() == 'r')) {
+    name.resize(name.size() - 2);
+    base.replace_filename(name);
+  }
+  return base;
+}
+
+}  // namespace kolvane::report
