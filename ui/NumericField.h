@@ -1,0 +1,77 @@
+#pragma once
+// The widgets that show the form model: each observes one model object, shows its state and
+// hands the user's edits back to it. They keep no state of their own.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+#include "core/ComboBoxU.h"
+#include "core/EditD.h"
+
+namespace kolvane::ui {
+
+// A model colour for a widget: the system colours follow the application's palette.
+QColor ShownColor(TColor colour, QPalette::ColorRole systemRole);
+
+// One numeric field: the short form while not focused, the stored text while typed into.
+class NumericField : public QLineEdit {
+  Q_OBJECT
+ public:
+  NumericField(TEditD& model, std::function<void()> onLeave, QWidget* parent = nullptr);
+  ~NumericField() override;
+
+  TEditD& Model() const { return model_; }
+  void Refresh();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  TEditD& model_;
+  std::function<void()> onLeave_;
+};
+
+// One of the project texts.
+class TextField : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TextField(TEdit& model, QWidget* parent = nullptr);
+  ~TextField() override;
+  void Refresh();
+
+ private:
+  TEdit& model_;
+};
+
+// A unit selector or a choice list; a choice by the user goes to the model's UserSelect.
+class ChoiceBox : public QComboBox {
+  Q_OBJECT
+ public:
+  // Unit selectors show only the unit name and are no tab stops.
+  ChoiceBox(TComboBox& model, bool unitSelector, QWidget* parent = nullptr);
+  ~ChoiceBox() override;
+  void Refresh();
+  std::function<void()> onLeave;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  TComboBox& model_;
+};
+
+// A field's caption with the enabled state of its model.
+class CaptionLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit CaptionLabel(TLabel& model, QWidget* parent = nullptr);
+  ~CaptionLabel() override;
+  void Refresh();
+
+ private:
+  TLabel& model_;
+};
+
+}  // namespace kolvane::ui

@@ -1,0 +1,162 @@
+#include "ui/QtHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace kolvane::ui {
+
+namespace {
+
+QMessageBox::StandardButton ToQt(MsgResult r) {
+  switch (r) {
+    case MsgResult::Ok:
+      return QMessageBox::Ok;
+    case MsgResult::Cancel:
+      return QMessageBox::Cancel;
+    case MsgResult::Yes:
+      return QMessageBox::Yes;
+    case MsgResult::No:
+      return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon ToQt(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::None:
+      return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+    case MsgIcon::Error:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QString ToQtFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    filters << parts[i].trimmed() + " (" + patterns.trimmed() + ")";
+  }
+  return filters.join(";;");
+}
+
+MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(request.caption.empty() ? QString(kAppTitle)
+                                             : QString::fromStdString(request.caption));
+  box.setText(QString::fromStdString(request.text));
+  box.setIcon(ToQt(request.icon));
+  QMessageBox::StandardButtons buttons;
+  switch (request.buttons) {
+    case MsgButtons::Ok:
+      buttons = QMessageBox::Ok;
+      break;
+    case MsgButtons::OkCancel:
+      buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+    case MsgButtons::YesNo:
+      buttons = QMessageBox::Yes | QMessageBox::No;
+      break;
+    case MsgButtons::YesNoCancel:
+      buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      break;
+  }
+  box.setStandardButtons(buttons);
+  if (buttons.testFlag(ToQt(request.defaultButton)))
+    box.setDefaultButton(ToQt(request.defaultButton));
+  // The hourglass of a running pass must not hide the pointer over the box.
+  if (overridden_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  int answer = box.exec();
+  if (overridden_) QApplication::restoreOverrideCursor();
+  switch (answer) {
+    case QMessageBox::Yes:
+      return MsgResult::Yes;
+    case QMessageBox::No:
+      return MsgResult::No;
+    case QMessageBox::Ok:
+      return MsgResult::Ok;
+    default:
+      // Escape on a box without Cancel gives its only button.
+      return request.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+  }
+}
+
+void QtHost::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
+
+void QtHost::SetAppCursor(CursorShape shape) {
+  if (overridden_) {
+    QApplication::restoreOverrideCursor();
+    overridden_ = false;
+  }
+  if (shape == CursorShape::Default) return;
+  QApplication::setOverrideCursor(shape == CursorShape::HourGlass ? Qt::WaitCursor
+                                                                  : Qt::ForbiddenCursor);
+  overridden_ = true;
+}
+
+std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!request.filter.empty()) dialog.setNameFilter(ToQtFilter(request.filter));
+  if (!request.defaultExt.empty()) {
+    QString ext = QString::fromStdString(request.defaultExt);
+    if (ext.startsWith('.')) ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+  }
+  if (!request.initialDir.empty()) dialog.setDirectory(QString::fromStdString(request.initialDir));
+  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString();
+}
+
+std::optional<std::string> QtHost::OpenFileDialog(const FileDialogRequest& request) {
+  return FileDialog(request, false);
+}
+
+std::optional<std::string> QtHost::SaveFileDialog(const FileDialogRequest& request) {
+  return FileDialog(request, true);
+}
+
+std::optional<std::string> QtHost::PickFromList(const std::string& title, const std::string& prompt,
+                                                const std::vector<std::string>& items,
+                                                const std::string& start) {
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(QString::fromStdString(title));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  QStringList list;
+  for (const std::string& item : items)
+    list << QString::fromStdString(item);
+  dialog.setComboBoxItems(list);
+  dialog.setComboBoxEditable(true);
+  dialog.setTextValue(QString::fromStdString(start));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
+}
+
+void QtHost::Beep() {
+  QApplication::beep();
+}
+
+void QtHost::FocusControl(const TComponent& control) {
+  if (focusRouter) focusRouter(control);
+}
+
+}  // namespace kolvane::ui

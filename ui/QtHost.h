@@ -1,0 +1,36 @@
+#pragma once
+// The host of the window program: real message boxes, file dialogs and cursors.
+#include <QString>
+#include <functional>
+
+#include "core/Host.h"
+
+namespace kolvane::ui {
+
+inline constexpr const char* kAppTitle = "kolvane";
+
+// "描述|*.a;*.b|..." as the dialogs are described, in Qt's "描述 (*.a *.b);;..." form.
+QString ToQtFilter(const std::string& filter);
+
+class QtHost : public Host {
+ public:
+  MsgResult MessageBox(const MessageBoxRequest& request) override;
+  void ProcessMessages() override;
+  void SetAppCursor(CursorShape shape) override;
+  std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> PickFromList(const std::string& title, const std::string& prompt,
+                                          const std::vector<std::string>& items,
+                                          const std::string& start) override;
+  void Beep() override;
+  void FocusControl(const TComponent& control) override;
+
+  // The window knows which widget shows a component.
+  std::function<void(const TComponent&)> focusRouter;
+
+ private:
+  std::optional<std::string> FileDialog(const FileDialogRequest& request, bool save);
+  bool overridden_ = false;
+};
+
+}  // namespace kolvane::ui

@@ -1,0 +1,78 @@
+// kolvane: the window program.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "chart/xycommon.h"
+#include "core/HttpCapacityFactor.h"
+#include "settings/UnitParams.h"
+#include "ui/MainWindow.h"
+#include "ui/QtHost.h"
+
+namespace {
+
+using namespace kolvane;
+
+// A project named first on the command line: "-x.try" and "/x.try" name x.try, any case of ".try".
+std::string ProjectArgument(const QStringList& args) {
+  if (args.size() < 2) return {};
+  QString arg = args[1];
+  qsizetype dot = arg.lastIndexOf('.');
+  if (dot < 0 || arg.mid(dot).compare(".try", Qt::CaseInsensitive) != 0) return {};
+  if (arg.startsWith('-') || arg.startsWith('/')) {
+    // "/home/x.try" is a path, not a switch.
+    if (!(arg.startsWith('/') && QFileInfo::exists(arg))) arg.remove(0, 1);
+  }
+  return arg.left(2048).toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(ui::kAppTitle);
+  chart::RegisterChartFonts();
+  QFont font("宋体");
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+
+  // One instance only: a second one ends without a word.
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) runtime = QDir::tempPath();
+  QLockFile lock(QDir(runtime).filePath("kolvane.lock"));
+  if (!lock.tryLock(0)) return 0;
+
+  ui::QtHost host;
+  std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+  TFormParams params(SettingsFilePath(programDir));
+  std::unique_ptr<CapacityFactorSource> cfactor;
+  try {
+    cfactor = MakeCapacityFactorSource(params.CapacityFactorURL());
+  } catch (const std::exception& e) {
+    host.MessageBox({e.what(), "", MsgIcon::Error});
+    return 1;
+  }
+  if (QString::fromStdString(params.CapacityFactorURL()).trimmed().size() > 0) {
+    MessageBoxRequest notice{"你使用的是Web版本，网络必须有效。你要继续吗？",
+                             "重要提示:", MsgIcon::Warning, MsgButtons::YesNo, MsgResult::Yes};
+    if (host.MessageBox(notice) != MsgResult::Yes) return 0;
+  }
+
+  ui::TFormKolvane window(params, *cfactor, host, programDir);
+  host.focusRouter = [&window](const TComponent& c) { window.FocusComponent(c); };
+  window.showMaximized();
+  if (QApplication::arguments().size() >= 2) {
+    window.Commands().SetProjectFileName(ProjectArgument(QApplication::arguments()));
+    try {
+      window.Commands().MFOpenClick(false);
+    } catch (const std::exception& e) {
+      host.MessageBox({e.what(), "", MsgIcon::Error});
+    }
+  }
+  int rc = QApplication::exec();
+  host.focusRouter = nullptr;
+  return rc;
+}
