@@ -9,17 +9,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/CommonPass.h"
+#include "core/DiameterTools.h"
 #include "core/Errors.h"
 #include "core/TrayTypePass.h"
 #include "settings/UnitParams.h"
 #include "ui/NumericField.h"
+#include "ui/SettingsDialog.h"
 
 namespace kolvane::ui {
 
@@ -47,12 +53,44 @@ bool ChangesNumber(const QKeyEvent* key) {
   return c == ' ' || c == '+' || c == '-' || c.isDigit() || c == 'E' || c == 'e';
 }
 
+constexpr const char* kManualMissing = "帮助文档尚未提供。";
+constexpr const char* kNoPrinter = "没有可用的打印机";
+
+// The picker commands by the name of their button.
+void (*PickerCommand(std::string_view name))(CalcEnv&) {
+  if (name == "SBPt") return SBPtClick;
+  if (name == "SBt") return SBtClick;
+  if (name == "SBF1") return SBF1Click;
+  if (name == "SBD") return SBDClick;
+  return nullptr;
+}
+
+chart::MouseButton ChartButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton:
+      return chart::MouseButton::Right;
+    case Qt::MiddleButton:
+      return chart::MouseButton::Middle;
+    default:
+      return chart::MouseButton::Left;
+  }
+}
+
+unsigned ChartShift(Qt::KeyboardModifiers modifiers) {
+  unsigned shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= chart::kShift;
+  if (modifiers & Qt::AltModifier) shift |= chart::kAlt;
+  if (modifiers & Qt::ControlModifier) shift |= chart::kCtrl;
+  return shift;
+}
+
 }  // namespace
 
-TFormKolvane::TFormKolvane(const TFormParams& params, CapacityFactorSource& cfactor, Host& host,
+TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, Host& host,
                            std::filesystem::path programDir, QWidget* parent)
     : QMainWindow(parent),
       host_(host),
+      params_(params),
       env_(form_, params, host, cfactor),
       painter_(env_),
       recent_(host, programDir / "kolvane"),
@@ -119,7 +157,21 @@ TFormKolvane::TFormKolvane(const TFormParams& params, CapacityFactorSource& cfac
     previous = w;
   }
 
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (auto* field = dynamic_cast<NumericField*>(now)) lastField_ = &field->Model();
+  });
+
   BuildMenus();
+  BuildToolBar();
+  recent_.SetMenuPosition(6);
+  recent_.SetOwnerMenuItem(&fileMenuModel_);
+  recent_.OnMenuClick = [this](const std::string& fileName) {
+    Guarded([&] { commands_.MRFMenuClick(fileName); });
+  };
+  recent_.OnMenuChange = [this] { RenderFileMenu(); };
+  recent_.Loaded();
+  RenderFileMenu();
+  if (!recent_.LoadError().empty()) host_.MessageBox({recent_.LoadError(), "", MsgIcon::Warning});
   pages_->setCurrentIndex(1);
   UpdateTrayControls(env_);
   env_.calcEnabled = true;
@@ -132,6 +184,11 @@ TFormKolvane::TFormKolvane(const TFormParams& params, CapacityFactorSource& cfac
 
 TFormKolvane::~TFormKolvane() {
   qApp->removeEventFilter(this);
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  recent_.OnMenuChange = nullptr;
+  recent_.SetOwnerMenuItem(nullptr);
+  for (const PickerDef& def : Pickers())
+    if (auto* model = form_.Find<TSpeedButton>(def.name)) model->SetObserver(nullptr);
   form_.OnModifiedChanged = nullptr;
   form_.MemoMessage().SetObserver(nullptr);
   // The views observe the models, which are members and so go before the base's children.
@@ -159,15 +216,55 @@ void TFormKolvane::FocusComponent(const TComponent& component) {
 void TFormKolvane::AddField(QGridLayout* grid, int row, int column, Var v) {
   QWidget* parent = grid->parentWidget();
   auto* label = new CaptionLabel(form_.Label(v), parent);
-  auto* field = new NumericField(
-      form_.Field(v), [this] { LeaveField(); }, parent);
+  QWidget* field = FieldCell(v, parent);
   auto* unit = new ChoiceBox(form_.Unit(v), true, parent);
   widgets_[&form_.Label(v)] = label;
-  widgets_[&form_.Field(v)] = field;
   widgets_[&form_.Unit(v)] = unit;
   grid->addWidget(label, row, column * 3);
   grid->addWidget(field, row, column * 3 + 1);
   grid->addWidget(unit, row, column * 3 + 2);
+}
+
+QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
+  TEditD& model = form_.Field(v);
+  const PickerDef* picker = nullptr;
+  for (const PickerDef& def : Pickers())
+    if (def.beside == model.Name()) picker = &def;
+  auto* speedButton = picker ? form_.Find<TSpeedButton>(picker->name) : nullptr;
+  if (!speedButton) {
+    auto* field = new NumericField(
+        model, [this] { LeaveField(); }, parent);
+    widgets_[&model] = field;
+    return field;
+  }
+  auto* cell = new QWidget(parent);
+  auto* row = new QHBoxLayout(cell);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  auto* field = new NumericField(
+      model, [this] { LeaveField(); }, cell);
+  widgets_[&model] = field;
+  row->addWidget(field, 1);
+  auto* button = new QToolButton(cell);
+  const std::string name(picker->name);
+  button->setObjectName(QString::fromStdString(name));
+  button->setText("…");
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setEnabled(speedButton->Enabled());
+  speedButton->SetObserver([button, speedButton] { button->setEnabled(speedButton->Enabled()); });
+  auto command = PickerCommand(name);
+  connect(button, &QToolButton::clicked, this, [this, command] {
+    if (command) Guarded([&] { command(env_); });
+  });
+  row->addWidget(button);
+  widgets_[speedButton] = button;
+  pickers_[name] = button;
+  return cell;
+}
+
+QToolButton* TFormKolvane::PickerButton(const std::string& name) const {
+  auto it = pickers_.find(name);
+  return it == pickers_.end() ? nullptr : it->second;
 }
 
 // A group's fields in catalogue order, in two columns when firstColumnEnd splits them.
@@ -245,11 +342,9 @@ void TFormKolvane::BuildTrayGroup(QWidget* page) {
   for (const VariableDef& def : Variables()) {
     if (def.group != FieldGroup::TrayParameters) continue;
     auto* label = new CaptionLabel(form_.Label(def.var), group);
-    auto* field = new NumericField(
-        form_.Field(def.var), [this] { LeaveField(); }, group);
+    QWidget* field = FieldCell(def.var, group);
     auto* unit = new ChoiceBox(form_.Unit(def.var), true, group);
     widgets_[&form_.Label(def.var)] = label;
-    widgets_[&form_.Field(def.var)] = field;
     widgets_[&form_.Unit(def.var)] = unit;
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
@@ -261,17 +356,145 @@ void TFormKolvane::BuildTrayGroup(QWidget* page) {
 }
 
 void TFormKolvane::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&F 文件");
-  file->addAction("&N 新建", this, [this] { Guarded([this] { commands_.MFNewClick(); }); });
-  file->addAction("&O 打开", this, [this] { Guarded([this] { commands_.MFOpenClick(true); }); });
-  file->addSeparator();
+  fileMenu_ = menuBar()->addMenu("&F 文件");
+  // The fixed items belong to the window: the File menu is rebuilt around the recent files.
+  auto fixed = [this](const char* name, const QString& caption, auto handler) {
+    auto* action = new QAction(caption, this);
+    connect(action, &QAction::triggered, this, handler);
+    fileActions_[name] = action;
+    fileMenuModel_.items.push_back({caption.toStdString(), 0, name});
+    return action;
+  };
+  auto separator = [this] { fileMenuModel_.items.push_back({"-", 0, {}}); };
+  fixed("MFNew", "&N 新建", [this] { Guarded([this] { commands_.MFNewClick(); }); });
+  fixed("MFOpen", "&O 打开", [this] { Guarded([this] { commands_.MFOpenClick(true); }); });
+  separator();
   saveAction_ =
-      file->addAction("&S 保存", this, [this] { Guarded([this] { commands_.MFSaveClick(); }); });
-  file->addAction("&A 另存为", this, [this] { Guarded([this] { commands_.MFAsClick(); }); });
-  file->addAction("&T 存为模板", this, [this] { Guarded([this] { commands_.MFTempClick(); }); });
-  file->addSeparator();
-  file->addAction("&E 退出", this, [this] { Exit(); });
+      fixed("MFSave", "&S 保存", [this] { Guarded([this] { commands_.MFSaveClick(); }); });
+  fixed("MFAs", "&A 另存为", [this] { Guarded([this] { commands_.MFAsClick(); }); });
+  fixed("MFTemp", "&T 存为模板", [this] { Guarded([this] { commands_.MFTempClick(); }); });
+  separator();
+  fixed("MFExit", "&E 退出", [this] { Exit(); });
+
+  QMenu* tools = menuBar()->addMenu("&U 工具");
+  tools->addAction("&D 指定塔径", this, [this] { Guarded([this] { MUD0Click(env_); }); });
+  tools->addAction("&R 圆整塔径", this, [this] { Guarded([this] { MURD0Click(env_); }); });
+  tools->addAction("&P 链接PROII", this, [this] {
+    host_.MessageBox({"PROII错误！", "", MsgIcon::Error});
+  });
+  tools->addAction("&H 链接Hysys", this, [this] {
+    host_.MessageBox({"Hysys错误！", "", MsgIcon::Error});
+  });
+  tools->addSeparator();
+  tools->addAction("&M 系统设置", this, [this] { Settings(); });
+
+  QMenu* report = menuBar()->addMenu("&R 报表");
+  report->addAction("&M 生成报表", this, [this] {
+    if (onMakeReport) Guarded(onMakeReport);
+  });
+  report->addAction("&S 保存报表 ", this, [this] {
+    if (onSaveReport) Guarded(onSaveReport);
+  });
+  report->addSeparator();
+  report->addAction("&P 打印报表", this, [this] {
+    if (onPrintReport) Guarded(onPrintReport);
+  });
+  report->addAction("&D 打印负荷性能图", this, [this] { PrintLoadDiagram(); });
+
   menuBar()->addAction("&A 关于", this, [this] { About(); });
+  QMenu* help = menuBar()->addMenu("&H 帮助");
+  help->addAction("&D 帮助文档", this, [this] { ShowManual(); });
+  help->addAction("&A 关于Kolvane", this, [this] { About(); });
+  menuBar()->addAction("&E 结束", this, [this] { Exit(); });
+}
+
+void TFormKolvane::RenderFileMenu() {
+  fileMenu_->clear();
+  const std::vector<MenuItemModel>& items = fileMenuModel_.items;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const MenuItemModel& item = items[i];
+    if (item.caption == "-") {
+      fileMenu_->addSeparator();
+    } else if (item.tag == MruItemTag) {
+      // The list may rebuild the model inside the click, so the index is all the action keeps.
+      fileMenu_->addAction(QString::fromStdString(item.caption), this,
+                           [this, i] { recent_.MenuItemClick(i); });
+    } else if (auto it = fileActions_.find(item.name); it != fileActions_.end()) {
+      fileMenu_->addAction(it->second);
+    }
+  }
+}
+
+void TFormKolvane::BuildToolBar() {
+  toolBar_ = addToolBar("ToolBar1");
+  toolBar_->setObjectName("ToolBar1");
+  toolBar_->setMovable(false);
+  toolBar_->setIconSize(QSize(24, 24));
+  auto button = [this](QStyle::StandardPixmap icon, const QString& hint, auto handler) {
+    QAction* action = toolBar_->addAction(style()->standardIcon(icon), hint);
+    action->setToolTip(hint);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  auto run = [this](QString name) {
+    return [this, name] { fileActions_.at(name.toStdString())->trigger(); };
+  };
+  button(QStyle::SP_FileIcon, "新建", run("MFNew"));
+  button(QStyle::SP_DialogOpenButton, "打开", run("MFOpen"));
+  // Unlike the menu item, the button saves even an unchanged project.
+  button(QStyle::SP_DialogSaveButton, "保存",
+         [this] { Guarded([this] { commands_.MFSaveClick(); }); });
+  button(QStyle::SP_DriveFDIcon, "另存为", run("MFAs"));
+  button(QStyle::SP_FileDialogNewFolder, "存为模板", run("MFTemp"));
+  toolBar_->addSeparator();
+  button(QStyle::SP_ArrowRight, "指定塔径", [this] { Guarded([this] { MUD0Click(env_); }); });
+  button(QStyle::SP_ArrowUp, "圆整塔径", [this] { Guarded([this] { MURD0Click(env_); }); });
+  button(QStyle::SP_DriveNetIcon, " 链接PROII", [this] {
+    host_.MessageBox({"PROII错误！", "", MsgIcon::Error});
+  });
+  button(QStyle::SP_ComputerIcon, " 链接Hysys", [this] {
+    host_.MessageBox({"Hysys错误！", "", MsgIcon::Error});
+  });
+  button(QStyle::SP_FileDialogDetailedView, "系统设置", [this] { Settings(); });
+  toolBar_->addSeparator();
+  button(QStyle::SP_FileDialogContentsView, "生成报表", [this] {
+    if (onMakeReport) Guarded(onMakeReport);
+  });
+  button(QStyle::SP_DialogApplyButton, "保存报表", [this] {
+    if (onSaveReport) Guarded(onSaveReport);
+  });
+  button(QStyle::SP_FileDialogListView, "打印报表", [this] {
+    if (onPrintReport) Guarded(onPrintReport);
+  });
+  button(QStyle::SP_FileDialogInfoView, "打印负荷性能图", [this] { PrintLoadDiagram(); });
+  toolBar_->addSeparator();
+  button(QStyle::SP_DialogResetButton, "清除光标处数据", [this] { ClearField(); });
+  button(QStyle::SP_TitleBarContextHelpButton, "这是什么？", [this] { WhatsThis(); });
+}
+
+void TFormKolvane::Settings() {
+  SettingsDialog dialog(params_, host_, this);
+  dialog.exec();
+}
+
+void TFormKolvane::PrintLoadDiagram() {
+  if (onPrintLoadDiagram) {
+    Guarded(onPrintLoadDiagram);
+    return;
+  }
+  host_.MessageBox({kNoPrinter, "", MsgIcon::Warning});
+}
+
+void TFormKolvane::ShowManual() {
+  host_.MessageBox({kManualMissing, "", MsgIcon::Information});
+}
+
+void TFormKolvane::WhatsThis() {
+  // Only a numeric field has a topic in the manual.
+  if (dynamic_cast<NumericField*>(QApplication::focusWidget())) ShowManual();
+}
+
+void TFormKolvane::ClearField() {
+  Guarded([this] { SBClearClick(lastField_, host_); });
 }
 
 template <class F>
@@ -307,12 +530,36 @@ void TFormKolvane::About() {
                     MsgIcon::Information});
 }
 
+void TFormKolvane::closeEvent(QCloseEvent* event) {
+  recent_.SaveOnExit();
+  QMainWindow::closeEvent(event);
+}
+
+void TFormKolvane::DiagramMouse(QEvent* event) {
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->position().toPoint();
+  const chart::MouseButton button = ChartButton(mouse->button());
+  const unsigned shift = ChartShift(mouse->modifiers());
+  if (event->type() == QEvent::MouseButtonPress) {
+    painter_.LoadDiagramMouseDown(button, shift, at.x(), at.y());
+    return;
+  }
+  std::optional<std::string> readOut = painter_.LoadDiagramMouseUp(button, shift, at.x(), at.y());
+  if (readOut) statusPanels_[1]->setText(Q(*readOut));
+  ShowPictures();
+}
+
 void TFormKolvane::Exit() {
   Guarded([this] { commands_.AskSaveChanges(); });
   close();
 }
 
 bool TFormKolvane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == diagram_ &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    DiagramMouse(event);
+    return false;
+  }
   if (event->type() != QEvent::KeyPress) return false;
   // The event reaches the filter again for every parent it propagates to; act once.
   QWidget* focus = QApplication::focusWidget();

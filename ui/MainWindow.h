@@ -3,6 +3,7 @@
 // All state lives in the models; the window only wires them to widgets and runs the passes.
 #include <QMainWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -14,6 +15,9 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
 class QPlainTextEdit;
 class QTabWidget;
 class QTextEdit;
@@ -31,7 +35,7 @@ class NumericField;
 class TFormKolvane : public QMainWindow {
   Q_OBJECT
  public:
-  TFormKolvane(const TFormParams& params, CapacityFactorSource& cfactor, Host& host,
+  TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, Host& host,
                std::filesystem::path programDir, QWidget* parent = nullptr);
   ~TFormKolvane() override;
 
@@ -44,11 +48,26 @@ class TFormKolvane : public QMainWindow {
   QPlainTextEdit* MessageLine() const { return messageLine_; }
   QAction* SaveAction() const { return saveAction_; }
   QTabWidget* Pages() const { return pages_; }
+  QMenu* FileMenu() const { return fileMenu_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  QLabel* LoadDiagramView() const { return diagram_; }
+  QLabel* StatusPanel(int index) const { return statusPanels_[index]; }
+  // The picker button beside a field ("SBt"), or nullptr.
+  QToolButton* PickerButton(const std::string& name) const;
+  TMostRecentFiles& RecentFiles() { return recent_; }
+
+  // The report commands; unset hooks do nothing.
+  std::function<void()> onMakeReport;
+  std::function<void()> onSaveReport;
+  std::function<void()> onPrintReport;
+  // Without it the command says there is no printer.
+  std::function<void()> onPrintLoadDiagram;
   // Shows the control, switching to its page, and gives it the focus.
   void FocusComponent(const TComponent& component);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildPages();
@@ -56,23 +75,40 @@ class TFormKolvane : public QMainWindow {
   void BuildMenus();
   QGroupBox* FieldGroupBox(const QString& title, FieldGroup group, int firstColumnEnd);
   void AddField(QGridLayout* grid, int row, int column, Var v);
+  // The field's widget, with its picker button beside it when it has one.
+  QWidget* FieldCell(Var v, QWidget* parent);
+  void BuildToolBar();
+  // The File menu's fixed items and the recent files between them, as the list's model says.
+  void RenderFileMenu();
+  void DiagramMouse(QEvent* event);
   // Leaving a numeric field: the common pass, its errors shown, the pictures redrawn.
   void LeaveField();
   void ShowPictures();
   void ShowMessages();
   void About();
   void Exit();
+  void Settings();
+  void PrintLoadDiagram();
+  void ShowManual();
+  void WhatsThis();
+  void ClearField();
   // Runs a command with the default error handling of the window.
   template <class F>
   void Guarded(F&& command);
 
   KolvaneForm form_;
   Host& host_;
+  TFormParams& params_;
   CalcEnv env_;
   LoadDiagramPainter painter_;
   TMostRecentFiles recent_;
   ProjectCommands commands_;
   std::unordered_map<const TComponent*, QWidget*> widgets_;
+  std::unordered_map<std::string, QToolButton*> pickers_;
+  // The numeric field the user was last in: the one the clear command empties.
+  TComponent* lastField_ = nullptr;
+  MenuModel fileMenuModel_;
+  std::unordered_map<std::string, QAction*> fileActions_;
 
   QTabWidget* pages_ = nullptr;
   QTextEdit* report_ = nullptr;
@@ -81,6 +117,8 @@ class TFormKolvane : public QMainWindow {
   QLabel* plan_ = nullptr;
   QLabel* statusPanels_[3] = {};
   QAction* saveAction_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
 };
 
 }  // namespace kolvane::ui

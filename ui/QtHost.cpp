@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "ui/PickListDialog.h"
 
 namespace kolvane::ui {
 
@@ -138,17 +139,10 @@ std::optional<std::string> QtHost::SaveFileDialog(const FileDialogRequest& reque
 std::optional<std::string> QtHost::PickFromList(const std::string& title, const std::string& prompt,
                                                 const std::vector<std::string>& items,
                                                 const std::string& start) {
-  QInputDialog dialog(QApplication::activeWindow());
-  dialog.setWindowTitle(QString::fromStdString(title));
-  dialog.setLabelText(QString::fromStdString(prompt));
-  QStringList list;
-  for (const std::string& item : items)
-    list << QString::fromStdString(item);
-  dialog.setComboBoxItems(list);
-  dialog.setComboBoxEditable(true);
-  dialog.setTextValue(QString::fromStdString(start));
+  TFormPickList dialog(QString::fromStdString(title), QString::fromStdString(prompt), items,
+                       QString::fromStdString(start), QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.textValue().toStdString();
+  return dialog.PickStr().toStdString();
 }
 
 void QtHost::Beep() {

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "chart/xycommon.h"
 #include "core/CommonPass.h"
@@ -39,6 +41,40 @@ class MainWindowTest : public ::testing::Test {
     w->setFocus(Qt::TabFocusReason);
     w->selectAll();
     QTest::keyClicks(w, text);
+  }
+
+  // Enters the sieve case and runs the pass the way Enter in the last field does.
+  void RunSieveCase() {
+    test::EnterSieveCase(window->Form());
+    const auto& [lastVar, lastText] = test::kSieveCaseInputs[std::size(test::kSieveCaseInputs) - 1];
+    window->Form().Field(lastVar).SetText("");
+    Type(lastVar, QString::fromUtf8(lastText));
+    QTest::keyClick(window->FieldWidget(lastVar), Qt::Key_Return);
+  }
+
+  QMenu* Menu(const QString& title) const {
+    for (QAction* a : window->menuBar()->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  }
+
+  static QStringList Captions(const QList<QAction*>& actions) {
+    QStringList captions;
+    for (QAction* a : actions)
+      captions << (a->isSeparator() ? QString("-") : a->text());
+    return captions;
+  }
+
+  static QAction* Item(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions())
+      if (a->text() == caption) return a;
+    return nullptr;
+  }
+
+  QAction* ToolButton(const QString& hint) const {
+    for (QAction* a : window->ToolBar()->actions())
+      if (a->toolTip() == hint) return a;
+    return nullptr;
   }
 
   QTemporaryDir dir;
@@ -161,6 +197,160 @@ TEST_F(MainWindowTest, AboutShowsTheWelcomeBox) {
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].caption, "欢迎使用");
   EXPECT_TRUE(host.boxes[0].text.starts_with(kAppCaption));
+}
+
+TEST_F(MainWindowTest, MenusCarryTheCommandCaptionsInOrder) {
+  EXPECT_EQ(Captions(window->menuBar()->actions()),
+            QStringList({"&F 文件", "&U 工具", "&R 报表", "&A 关于", "&H 帮助", "&E 结束"}));
+  // About and End are commands of the bar itself.
+  EXPECT_EQ(Menu("&A 关于"), nullptr);
+  EXPECT_EQ(Menu("&E 结束"), nullptr);
+  EXPECT_EQ(Captions(window->FileMenu()->actions()),
+            QStringList({"&N 新建", "&O 打开", "-", "&S 保存", "&A 另存为", "&T 存为模板", "-",
+                         "&E 退出"}));
+  ASSERT_NE(Menu("&U 工具"), nullptr);
+  EXPECT_EQ(Captions(Menu("&U 工具")->actions()),
+            QStringList({"&D 指定塔径", "&R 圆整塔径", "&P 链接PROII", "&H 链接Hysys", "-",
+                         "&M 系统设置"}));
+  ASSERT_NE(Menu("&R 报表"), nullptr);
+  EXPECT_EQ(Captions(Menu("&R 报表")->actions()),
+            QStringList({"&M 生成报表", "&S 保存报表 ", "-", "&P 打印报表", "&D 打印负荷性能图"}));
+  ASSERT_NE(Menu("&H 帮助"), nullptr);
+  EXPECT_EQ(Captions(Menu("&H 帮助")->actions()), QStringList({"&D 帮助文档", "&A 关于Kolvane"}));
+}
+
+TEST_F(MainWindowTest, ToolBarHasTheButtonsInOrderWithTheirHints) {
+  QStringList hints;
+  for (QAction* a : window->ToolBar()->actions())
+    hints << (a->isSeparator() ? QString("-") : a->toolTip());
+  EXPECT_EQ(hints,
+            QStringList({"新建", "打开", "保存", "另存为", "存为模板", "-", "指定塔径", "圆整塔径",
+                         " 链接PROII", " 链接Hysys", "系统设置", "-", "生成报表", "保存报表",
+                         "打印报表", "打印负荷性能图", "-", "清除光标处数据", "这是什么？"}));
+  // The menu item waits for a change; the button saves at any time.
+  EXPECT_FALSE(window->SaveAction()->isEnabled());
+  EXPECT_TRUE(ToolButton("保存")->isEnabled());
+}
+
+TEST_F(MainWindowTest, LinksReportTheirErrorFromMenuAndToolBar) {
+  Item(Menu("&U 工具"), "&P 链接PROII")->trigger();
+  ToolButton(" 链接Hysys")->trigger();
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].text, "PROII错误！");
+  EXPECT_EQ(host.boxes[1].text, "Hysys错误！");
+}
+
+TEST_F(MainWindowTest, ReportCommandsRunTheirHooks) {
+  int made = 0;
+  int saved = 0;
+  window->onMakeReport = [&] { ++made; };
+  window->onSaveReport = [&] { ++saved; };
+  Item(Menu("&R 报表"), "&M 生成报表")->trigger();
+  ToolButton("生成报表")->trigger();
+  Item(Menu("&R 报表"), "&S 保存报表 ")->trigger();
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(saved, 1);
+  // Printing without a printer says so.
+  Item(Menu("&R 报表"), "&D 打印负荷性能图")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "没有可用的打印机");
+}
+
+TEST_F(MainWindowTest, HelpManualIsAnnouncedAsMissing) {
+  Item(Menu("&H 帮助"), "&D 帮助文档")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  Item(Menu("&H 帮助"), "&A 关于Kolvane")->trigger();
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[1].caption, "欢迎使用");
+}
+
+TEST_F(MainWindowTest, PickerWritesTheScriptedAnswerIntoItsField) {
+  QToolButton* button = window->PickerButton("SBPt");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  host.pickAnswers.push_back("2");
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(host.picks.size(), 1u);
+  EXPECT_EQ(host.picks[0].prompt, "选择流型：");
+  EXPECT_EQ(window->Form().Field(Var::DCN).Text(), "2");
+  EXPECT_EQ(window->FieldWidget(Var::DCN)->text(), "2");
+}
+
+TEST_F(MainWindowTest, PickerButtonsFollowTheirModels) {
+  for (const char* name : {"SBPt", "SBt", "SBF1", "SBD"}) {
+    QToolButton* button = window->PickerButton(name);
+    ASSERT_NE(button, nullptr) << name;
+    auto* model = window->Form().Find<TSpeedButton>(name);
+    ASSERT_NE(model, nullptr) << name;
+    EXPECT_EQ(button->isEnabled(), model->Enabled()) << name;
+    model->SetEnabled(!model->Enabled());
+    EXPECT_EQ(button->isEnabled(), model->Enabled()) << name;
+  }
+}
+
+TEST_F(MainWindowTest, ClearEmptiesTheFieldLastFocused) {
+  Type(Var::Denv, "15");
+  host.answers.push_back(MsgResult::Yes);
+  ToolButton("清除光标处数据")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(window->Form().Field(Var::Denv).Text(), "");
+  EXPECT_EQ(window->FieldWidget(Var::Denv)->text(), "");
+}
+
+TEST_F(MainWindowTest, SavedProjectsAppearAsRecentFilesAndOpenFromThere) {
+  const std::string a = (std::filesystem::path(dir.path().toStdString()) / "a.try").string();
+  const std::string b = (std::filesystem::path(dir.path().toStdString()) / "b.try").string();
+  QAction* saveAs = Item(window->FileMenu(), "&A 另存为");
+  ASSERT_NE(saveAs, nullptr);
+  host.fileAnswers.push_back(a);
+  saveAs->trigger();
+  host.fileAnswers.push_back(b);
+  saveAs->trigger();
+  ASSERT_EQ(host.boxes.size(), 0u) << host.boxes[0].text;
+
+  QList<QAction*> items = window->FileMenu()->actions();
+  QStringList captions = Captions(items);
+  ASSERT_EQ(captions.size(), 11) << captions.join('|').toStdString();
+  // The list's own separator, newest first, then the fixed separator before Exit.
+  EXPECT_EQ(captions[5], "&T 存为模板");
+  EXPECT_EQ(captions[6], "-");
+  EXPECT_TRUE(captions[7].contains("b.try")) << captions[7].toStdString();
+  EXPECT_TRUE(captions[8].contains("a.try")) << captions[8].toStdString();
+  EXPECT_EQ(captions[9], "-");
+  EXPECT_EQ(captions[10], "&E 退出");
+
+  items[8]->trigger();
+  EXPECT_TRUE(window->windowTitle().endsWith("a.try]")) << window->windowTitle().toStdString();
+  captions = Captions(window->FileMenu()->actions());
+  EXPECT_TRUE(captions[7].contains("a.try")) << captions[7].toStdString();
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowKeepsTheRecentFiles) {
+  const std::string a = (std::filesystem::path(dir.path().toStdString()) / "a.try").string();
+  host.fileAnswers.push_back(a);
+  Item(window->FileMenu(), "&A 另存为")->trigger();
+  window->close();
+  window.reset();
+  window = std::make_unique<TFormKolvane>(*params, *cfactor, host, dir.path().toStdString());
+  QStringList captions = Captions(window->FileMenu()->actions());
+  ASSERT_GE(captions.size(), 8);
+  EXPECT_TRUE(captions[7].contains("a.try")) << captions.join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, ClickingTheLoadDiagramShowsTheReadOut) {
+  RunSieveCase();
+  ASSERT_TRUE(window->MessageLine()->toPlainText().contains(kCalcSucceeded));
+  QLabel* diagram = window->LoadDiagramView();
+  const QPoint centre(kLoadDiagramWidth / 2, kLoadDiagramHeight / 2);
+  QTest::mousePress(diagram, Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(diagram, Qt::LeftButton, {}, centre);
+  QString readOut = window->StatusPanel(1)->text();
+  EXPECT_TRUE(readOut.startsWith("L,V=")) << readOut.toStdString();
+  EXPECT_TRUE(readOut.endsWith(" m3/h")) << readOut.toStdString();
+  // A release outside every graph leaves the read-out alone.
+  QTest::mousePress(diagram, Qt::LeftButton, {}, QPoint(1, 1));
+  QTest::mouseRelease(diagram, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(window->StatusPanel(1)->text(), readOut);
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "settings/UnitParams.h"
+#include "tests/support/ScriptedHost.h"
+#include "ui/PickListDialog.h"
+#include "ui/QtHost.h"
+#include "ui/SettingsDialog.h"
+
+namespace kolvane::ui {
+namespace {
+
+const std::vector<std::string> kPitches = {"75", "100", "125", "150"};
+
+TEST(PickListDialogTest, SelectsTheStartTextAndShowsItInTheInputLine) {
+  TFormPickList dialog("Kolvane 参数选择", "选择孔（浮阀）间距(mm)：", kPitches, "125");
+  EXPECT_EQ(dialog.windowTitle(), "Kolvane 参数选择");
+  EXPECT_EQ(dialog.PickListBox()->count(), 4);
+  EXPECT_EQ(dialog.PickListBox()->currentRow(), 2);
+  EXPECT_EQ(dialog.LEPickStr()->text(), "125");
+}
+
+TEST(PickListDialogTest, StartTextOutsideTheListStaysInTheInputLine) {
+  TFormPickList dialog("t", "p", kPitches, "90");
+  EXPECT_EQ(dialog.PickListBox()->currentRow(), 0);
+  EXPECT_EQ(dialog.LEPickStr()->text(), "90");
+}
+
+TEST(PickListDialogTest, ClickingAnEntryCopiesItAndTheEditWins) {
+  TFormPickList dialog("t", "p", kPitches, "75");
+  dialog.show();
+  QListWidget* list = dialog.PickListBox();
+  QListWidgetItem* item = list->item(3);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  EXPECT_EQ(dialog.LEPickStr()->text(), "150");
+  dialog.LEPickStr()->setText("160");
+  QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.PickStr(), "160");
+}
+
+TEST(PickListDialogTest, CancelRejects) {
+  TFormPickList dialog("t", "p", kPitches, "75");
+  dialog.show();
+  dialog.LEPickStr()->setText("160");
+  QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// Presses a button of the modal pick list once it is up.
+void AnswerPickList(bool ok, const QString& text) {
+  QTimer::singleShot(0, [ok, text] {
+    auto* dialog = qobject_cast<TFormPickList*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (!text.isNull()) dialog->LEPickStr()->setText(text);
+    (ok ? dialog->OkButton() : dialog->CancelButton())->click();
+  });
+}
+
+TEST(PickListDialogTest, HostReturnsTheInputLineOnOkAndNothingOnCancel) {
+  QtHost host;
+  AnswerPickList(true, "110");
+  EXPECT_EQ(host.PickFromList("t", "p", kPitches, "75"), std::optional<std::string>("110"));
+  AnswerPickList(true, QString());
+  EXPECT_EQ(host.PickFromList("t", "p", kPitches, "75"), std::optional<std::string>("75"));
+  AnswerPickList(false, "110");
+  EXPECT_EQ(host.PickFromList("t", "p", kPitches, "75"), std::nullopt);
+}
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    file = std::filesystem::path(dir.path().toStdString()) / "Params.ini";
+    params = std::make_unique<TFormParams>(file);
+    dialog = std::make_unique<SettingsDialog>(*params, host);
+  }
+
+  QTemporaryDir dir;
+  std::filesystem::path file;
+  test::ScriptedHost host;
+  std::unique_ptr<TFormParams> params;
+  std::unique_ptr<SettingsDialog> dialog;
+};
+
+TEST_F(SettingsDialogTest, ShowsEveryListWithReadOnlyKeys) {
+  EXPECT_EQ(dialog->windowTitle(), "系统设置");
+  for (const char* name : {"DSVL", "DefHT", "BlockVL", "VTVL", "DefaultVL"}) {
+    QTableWidget* table = dialog->Table(name);
+    ASSERT_NE(table, nullptr) << name;
+    const TValueList& list = *params->FindList(name);
+    ASSERT_EQ(table->rowCount(), static_cast<int>(list.RowCount())) << name;
+    ASSERT_EQ(table->columnCount(), 2);
+    for (int row = 0; row < table->rowCount(); ++row) {
+      EXPECT_FALSE(table->item(row, 0)->flags() & Qt::ItemIsEditable) << name << row;
+      EXPECT_TRUE(table->item(row, 1)->flags() & Qt::ItemIsEditable) << name << row;
+      EXPECT_EQ(table->item(row, 0)->text().toStdString(),
+                list.Rows()[static_cast<std::size_t>(row)].key);
+    }
+  }
+}
+
+TEST_F(SettingsDialogTest, ValueEditGoesIntoTheListAndSaveWritesIt) {
+  QTableWidget* table = dialog->Table("DefHT");
+  ASSERT_NE(table, nullptr);
+  const std::string key = params->DefHT().Rows()[1].key;
+  table->item(1, 1)->setText("777");
+  EXPECT_EQ(params->DefHT().Rows()[1].value, "777");
+  dialog->SaveButton()->click();
+  EXPECT_TRUE(host.boxes.empty());
+  TFormParams reloaded(file);
+  EXPECT_EQ(reloaded.DefHT().Value(key), "777");
+}
+
+TEST_F(SettingsDialogTest, KeyCellOpensNoEditor) {
+  dialog->show();
+  QTableWidget* table = dialog->Table("DefaultVL");
+  ASSERT_NE(table, nullptr);
+  const std::string key = params->DefaultVL().Rows()[0].key;
+  table->setCurrentCell(0, 0);
+  table->editItem(table->item(0, 0));
+  EXPECT_EQ(table->findChild<QLineEdit*>(), nullptr);
+  table->setCurrentCell(0, 1);
+  table->editItem(table->item(0, 1));
+  EXPECT_NE(table->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(params->DefaultVL().Rows()[0].key, key);
+}
+
+TEST_F(SettingsDialogTest, RefusesResizing) {
+  dialog->show();
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+}
+
+TEST_F(SettingsDialogTest, LineBreaksInAValueAreShownAsTheListKeepsThem) {
+  QTableWidget* table = dialog->Table("DSVL");
+  ASSERT_NE(table, nullptr);
+  table->item(0, 1)->setText("1\n2");
+  EXPECT_EQ(table->item(0, 1)->text().toStdString(), params->DSVL().Rows()[0].value);
+  EXPECT_EQ(params->DSVL().Rows()[0].value.find('\n'), std::string::npos);
+}
+
+TEST_F(SettingsDialogTest, SaveErrorIsShownThroughTheHost) {
+  // A directory where the file should be cannot be replaced by a file.
+  std::filesystem::create_directory(file);
+  dialog->SaveButton()->click();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].icon, MsgIcon::Error);
+}
+
+TEST_F(SettingsDialogTest, RestoreDefaultsDeletesTheFile) {
+  dialog->SaveButton()->click();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  dialog->RestoreButton()->click();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(SettingsDialogTest, CloseEndsTheDialog) {
+  dialog->show();
+  dialog->CloseButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace kolvane::ui
