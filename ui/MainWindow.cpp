@@ -333,8 +333,14 @@ void TFormKolvane::BuildTrayGroup(QWidget* page) {
     auto* box = new ChoiceBox(*model, false, group);
     box->onLeave = [this] { form_.AnyDataChange(); };
     widgets_[model] = box;
-    auto* label = new QLabel(Q(def.caption), group);
-    label->setEnabled(model->Enabled());
+    // The list's caption has its own model, which the tray type pass enables and disables.
+    QWidget* label = nullptr;
+    if (auto* labelModel = form_.Find<TLabel>(def.labelName)) {
+      label = new CaptionLabel(*labelModel, group);
+      widgets_[labelModel] = label;
+    } else {
+      label = new QLabel(Q(def.caption), group);
+    }
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row++, 1, 1, 2);
   }

@@ -29,6 +29,14 @@ std::string ProjectArgument(const QStringList& args) {
   return arg.left(2048).toStdString();
 }
 
+// "--screenshot FILE" first on the command line: the picture for the documentation.
+QString ScreenshotFile(QStringList& args) {
+  if (args.size() < 3 || args[1] != "--screenshot") return {};
+  QString file = args[2];
+  args.remove(1, 2);
+  return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,11 +47,14 @@ int main(int argc, char** argv) {
   font.setPixelSize(12);
   QApplication::setFont(font);
 
-  // One instance only: a second one ends without a word.
+  QStringList args = QApplication::arguments();
+  const QString screenshot = ScreenshotFile(args);
+
+  // One instance only: a second one ends without a word. A screenshot run is no instance.
   QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime.isEmpty()) runtime = QDir::tempPath();
   QLockFile lock(QDir(runtime).filePath("kolvane.lock"));
-  if (!lock.tryLock(0)) return 0;
+  if (screenshot.isEmpty() && !lock.tryLock(0)) return 0;
 
   ui::QtHost host;
   std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
@@ -63,14 +74,27 @@ int main(int argc, char** argv) {
 
   ui::TFormKolvane window(params, *cfactor, host, programDir);
   host.focusRouter = [&window](const TComponent& c) { window.FocusComponent(c); };
-  window.showMaximized();
-  if (QApplication::arguments().size() >= 2) {
-    window.Commands().SetProjectFileName(ProjectArgument(QApplication::arguments()));
+  if (screenshot.isEmpty()) {
+    window.showMaximized();
+  } else {
+    // A fixed size keeps the picture the same on every screen.
+    window.resize(1100, 780);
+    window.show();
+  }
+  if (args.size() >= 2) {
+    window.Commands().SetProjectFileName(ProjectArgument(args));
     try {
       window.Commands().MFOpenClick(false);
     } catch (const std::exception& e) {
       host.MessageBox({e.what(), "", MsgIcon::Error});
     }
+  }
+  if (!screenshot.isEmpty()) {
+    QApplication::processEvents();
+    const bool saved = window.grab().save(screenshot);
+    host.focusRouter = nullptr;
+    if (!saved) qCritical("cannot write %s", qUtf8Printable(screenshot));
+    return saved ? 0 : 1;
   }
   int rc = QApplication::exec();
   host.focusRouter = nullptr;

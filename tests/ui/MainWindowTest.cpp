@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <map>
 
 #include "chart/xycommon.h"
 #include "core/CommonPass.h"
 #include "core/HttpCapacityFactor.h"
+#include "core/TrayTypePass.h"
+#include "core/VariableCatalogue.h"
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SieveCase.h"
@@ -75,6 +78,35 @@ class MainWindowTest : public ::testing::Test {
     for (QAction* a : window->ToolBar()->actions())
       if (a->toolTip() == hint) return a;
     return nullptr;
+  }
+
+  // Chooses a tray type the way the user does, through the list's own signal.
+  void ChooseTrayType(int type) {
+    auto* list = qobject_cast<QComboBox*>(window->WidgetFor(window->Form().TrayType()));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(type);
+    list->activated(type);
+  }
+
+  // Every caption, of the fields and of the choice lists, shows its model's state.
+  void ExpectLabelsFollowTheirModels() {
+    for (const VariableDef& def : Variables()) {
+      const TLabel& model = window->Form().Label(def.var);
+      QWidget* label = window->WidgetFor(model);
+      ASSERT_NE(label, nullptr) << def.stem;
+      EXPECT_EQ(label->isEnabled(), model.Enabled()) << def.stem;
+    }
+    for (const ChoiceListDef& def : ChoiceLists()) {
+      auto* model = window->Form().Find<TLabel>(def.labelName);
+      ASSERT_NE(model, nullptr) << def.labelName;
+      QWidget* label = window->WidgetFor(*model);
+      ASSERT_NE(label, nullptr) << def.labelName;
+      EXPECT_EQ(label->isEnabled(), model->Enabled()) << def.labelName;
+    }
+  }
+
+  std::string TempFile(const char* name) const {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
   }
 
   QTemporaryDir dir;
@@ -351,6 +383,176 @@ TEST_F(MainWindowTest, ClickingTheLoadDiagramShowsTheReadOut) {
   QTest::mousePress(diagram, Qt::LeftButton, {}, QPoint(1, 1));
   QTest::mouseRelease(diagram, Qt::LeftButton, {}, QPoint(1, 1));
   EXPECT_EQ(window->StatusPanel(1)->text(), readOut);
+}
+
+TEST_F(MainWindowTest, ClearAnsweredNoKeepsAComputedNumberButFreesTheField) {
+  RunSieveCase();
+  const TEditD& model = window->Form().Field(Var::D);
+  const std::string computed = model.Text();
+  ASSERT_FALSE(computed.empty());
+  NumericField* dd = window->FieldWidget(Var::D);
+  ASSERT_TRUE(dd->isReadOnly());
+  dd->setFocus(Qt::TabFocusReason);
+  host.answers.push_back(MsgResult::No);
+  ToolButton("清除光标处数据")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].caption, "清除数据");
+  EXPECT_EQ(host.boxes[0].text, "你要清除数据:" + window->Form().Label(Var::D).Caption() + "?");
+  EXPECT_EQ(model.Text(), computed);
+  EXPECT_EQ(model.Color(), clWindow);
+  EXPECT_FALSE(model.ReadOnly());
+  EXPECT_FALSE(dd->isReadOnly());
+  EXPECT_TRUE(dd->isEnabled());
+  EXPECT_EQ(dd->palette().color(QPalette::Base), ShownColor(clWindow, QPalette::Base));
+  EXPECT_NE(dd->palette().color(QPalette::Base), chart::ToQColor(RelationColor(6)));
+}
+
+TEST_F(MainWindowTest, ClearAnsweredYesEmptiesAComputedField) {
+  RunSieveCase();
+  ASSERT_FALSE(window->Form().Field(Var::D).Text().empty());
+  NumericField* dd = window->FieldWidget(Var::D);
+  dd->setFocus(Qt::TabFocusReason);
+  host.answers.push_back(MsgResult::Yes);
+  ToolButton("清除光标处数据")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(window->Form().Field(Var::D).Text(), "");
+  EXPECT_EQ(dd->text(), "");
+  EXPECT_FALSE(dd->isReadOnly());
+}
+
+TEST_F(MainWindowTest, GuidedSieveEnablesTheGuidingHoleShare) {
+  ASSERT_FALSE(window->FieldWidget(Var::F1)->isEnabled());
+  ASSERT_FALSE(window->PickerButton("SBF1")->isEnabled());
+  ChooseTrayType(kGuidedSieve);
+  EXPECT_EQ(window->Form().TrayType().ItemIndex(), kGuidedSieve);
+  NumericField* f1 = window->FieldWidget(Var::F1);
+  EXPECT_TRUE(f1->isEnabled());
+  EXPECT_EQ(window->Form().Field(Var::F1).Text(), "10.00");
+  // Not focused: the short form of the stored text.
+  EXPECT_EQ(f1->text().toStdString(), window->Form().Field(Var::F1).DrawShownText());
+  EXPECT_TRUE(window->PickerButton("SBF1")->isEnabled());
+  EXPECT_TRUE(window->WidgetFor(window->Form().Label(Var::F1))->isEnabled());
+  EXPECT_TRUE(window->WidgetFor(window->Form().Unit(Var::F1))->isEnabled());
+  // Guided sieve trays have neither valves nor a pitch picker.
+  EXPECT_FALSE(window->WidgetFor(window->Form().ValveWeight())->isEnabled());
+  EXPECT_FALSE(window->PickerButton("SBt")->isEnabled());
+  ExpectLabelsFollowTheirModels();
+}
+
+TEST_F(MainWindowTest, FloatValveEnablesTheValveWeightAndThePitchPicker) {
+  auto* valves = window->WidgetFor(window->Form().ValveWeight());
+  ASSERT_NE(valves, nullptr);
+  ASSERT_FALSE(valves->isEnabled());
+  ChooseTrayType(kGuidedSieve);
+  ChooseTrayType(kFloatValve);
+  EXPECT_TRUE(valves->isEnabled());
+  EXPECT_TRUE(window->WidgetFor(*window->Form().Find<TLabel>("VHL"))->isEnabled());
+  EXPECT_TRUE(window->PickerButton("SBt")->isEnabled());
+  EXPECT_EQ(window->Form().Field(Var::t).Text().empty(), false);
+  // Leaving guided sieve takes the guiding holes away again.
+  EXPECT_FALSE(window->FieldWidget(Var::F1)->isEnabled());
+  EXPECT_FALSE(window->PickerButton("SBF1")->isEnabled());
+  EXPECT_FALSE(window->WidgetFor(window->Form().Label(Var::F1))->isEnabled());
+  ExpectLabelsFollowTheirModels();
+
+  ChooseTrayType(kSieve);
+  EXPECT_FALSE(valves->isEnabled());
+  EXPECT_FALSE(window->WidgetFor(*window->Form().Find<TLabel>("VHL"))->isEnabled());
+  EXPECT_FALSE(window->PickerButton("SBt")->isEnabled());
+  ExpectLabelsFollowTheirModels();
+}
+
+TEST_F(MainWindowTest, ChoiceListCaptionsAreViewsOfTheirLabels) {
+  ExpectLabelsFollowTheirModels();
+  auto* model = window->Form().Find<TLabel>("TrayTypeL");
+  ASSERT_NE(model, nullptr);
+  auto* label = qobject_cast<QLabel*>(window->WidgetFor(*model));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), model->Caption());
+  model->SetEnabled(false);
+  EXPECT_FALSE(label->isEnabled());
+  model->SetEnabled(true);
+  EXPECT_TRUE(label->isEnabled());
+}
+
+TEST_F(MainWindowTest, ManyPassesEnableTheirFieldsWithTheirCaptions) {
+  Type(Var::DCN, "4");
+  window->FieldWidget(Var::Denv)->setFocus(Qt::TabFocusReason);
+  for (Var v : {Var::Wdc, Var::Wd1, Var::l1}) {
+    EXPECT_TRUE(window->FieldWidget(v)->isEnabled()) << Variable(v).stem;
+    EXPECT_TRUE(window->WidgetFor(window->Form().Label(v))->isEnabled()) << Variable(v).stem;
+  }
+  ExpectLabelsFollowTheirModels();
+}
+
+TEST_F(MainWindowTest, SavedProjectOpensInAFreshWindow) {
+  RunSieveCase();
+  ChooseTrayType(kGuidedSieve);
+  window->FieldWidget(Var::Denv)->setFocus(Qt::TabFocusReason);
+  std::map<Var, std::string> texts;
+  for (const VariableDef& def : Variables())
+    texts[def.var] = window->Form().Field(def.var).Text();
+  ASSERT_EQ(texts[Var::F1], "10.00");
+  const std::string file = TempFile("saved.try");
+  host.fileAnswers.push_back(file);
+  Item(window->FileMenu(), "&A 另存为")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  window->close();
+  window.reset();
+
+  window = std::make_unique<TFormKolvane>(*params, *cfactor, host, dir.path().toStdString());
+  window->show();
+  ASSERT_TRUE(window->Form().Field(Var::Denv).Text().empty());
+  host.fileAnswers.push_back(file);
+  Item(window->FileMenu(), "&O 打开")->trigger();
+  EXPECT_TRUE(window->windowTitle().endsWith("saved.try]")) << window->windowTitle().toStdString();
+  EXPECT_EQ(window->Form().TrayType().ItemIndex(), kGuidedSieve);
+  auto* list = qobject_cast<QComboBox*>(window->WidgetFor(window->Form().TrayType()));
+  EXPECT_EQ(list->currentIndex(), kGuidedSieve);
+  for (const auto& [v, text] : test::kSieveCaseInputs) {
+    EXPECT_EQ(window->Form().Field(v).Text(), text) << Variable(v).stem;
+    EXPECT_EQ(window->FieldWidget(v)->text().toStdString(), window->Form().Field(v).DrawShownText())
+        << Variable(v).stem;
+  }
+  EXPECT_EQ(window->Form().Field(Var::F1).Text(), "10.00");
+  EXPECT_TRUE(window->FieldWidget(Var::F1)->isEnabled());
+  EXPECT_EQ(window->Form().Field(Var::D).Text(), texts[Var::D]);
+  EXPECT_FALSE(window->Form().Modified());
+}
+
+TEST_F(MainWindowTest, ExitAsksOnceAboutUnsavedData) {
+  Type(Var::Denv, "15");
+  window->FieldWidget(Var::Vs)->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(window->Form().Modified());
+  host.answers.push_back(MsgResult::No);
+  Item(window->FileMenu(), "&E 退出")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "数据没有保存，保存吗？");
+  EXPECT_TRUE(host.fileDialogs.empty());
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, EndOnTheMenuBarAsksLikeExit) {
+  Type(Var::Denv, "15");
+  window->FieldWidget(Var::Vs)->setFocus(Qt::TabFocusReason);
+  host.answers.push_back(MsgResult::No);
+  QAction* end = nullptr;
+  for (QAction* a : window->menuBar()->actions())
+    if (a->text() == "&E 结束") end = a;
+  ASSERT_NE(end, nullptr);
+  end->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "数据没有保存，保存吗？");
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxDoesNotAsk) {
+  Type(Var::Denv, "15");
+  window->FieldWidget(Var::Vs)->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(window->Form().Modified());
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

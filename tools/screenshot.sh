@@ -1,0 +1,7 @@
+#!/bin/sh
+# Takes docs/screenshot.png from the example project on a virtual screen; build/ must exist.
+set -eu
+cd "$(dirname "$0")/.."
+mkdir -p docs
+xvfb-run -a -s "-screen 0 1280x800x24" \
+  build/bin/kolvane --screenshot docs/screenshot.png examples/sieve-tray.try
