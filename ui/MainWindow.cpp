@@ -10,10 +10,15 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,6 +60,59 @@ bool ChangesNumber(const QKeyEvent* key) {
 
 constexpr const char* kManualMissing = "帮助文档尚未提供。";
 constexpr const char* kNoPrinter = "没有可用的打印机";
+constexpr const char* kPublisherNotice = "kolvane — 塔板流体力学计算";
+
+// The crosshair hides the mouse pointer over the picture while it is drawn.
+class PictureCursorHost : public chart::ChartCursorHost {
+ public:
+  explicit PictureCursorHost(QWidget* picture) : picture_(picture) {}
+  void HideCursor() override { picture_->setCursor(Qt::BlankCursor); }
+  void ShowCursor() override { picture_->unsetCursor(); }
+  // Qt cannot clip the pointer portably; the crosshair only follows presses inside the plot.
+  void ConfineCursor(const QRect&) override {}
+  void ReleaseCursor() override {}
+  void SetBusyCursor(bool busy) override {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+  void Beep() override { QApplication::beep(); }
+
+ private:
+  QWidget* picture_;
+};
+
+// The chart's page as filled rectangles on a QPrinter.
+class QtChartPrinter : public chart::ChartPrinter {
+ public:
+  explicit QtChartPrinter(QPrinter& printer) : printer_(printer) {}
+  void SetOrientation(chart::PageOrientation orientation) override {
+    printer_.setPageOrientation(orientation == chart::PageOrientation::Landscape
+                                    ? QPageLayout::Landscape
+                                    : QPageLayout::Portrait);
+  }
+  QSize PageSize() const override {
+    return printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
+  }
+  void BeginDoc() override { painter_.begin(&printer_); }
+  void FillRect(const QRect& rect, const QColor& colour) override {
+    if (painter_.isActive()) painter_.fillRect(rect, colour);
+  }
+  void EndDoc() override {
+    if (painter_.isActive()) painter_.end();
+  }
+  void Abort() override {
+    if (painter_.isActive()) {
+      printer_.abort();
+      painter_.end();
+    }
+  }
+
+ private:
+  QPrinter& printer_;
+  QPainter painter_;
+};
 
 // The picker commands by the name of their button.
 void (*PickerCommand(std::string_view name))(CalcEnv&) {
@@ -137,7 +195,23 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   QPalette pal = messageLine_->palette();
   pal.setColor(QPalette::Text, Qt::blue);
   messageLine_->setPalette(pal);
-  rows->addWidget(messageLine_);
+  auto* panel1 = new QWidget(central);
+  panel1->setObjectName("Panel1");
+  auto* panel1Row = new QHBoxLayout(panel1);
+  panel1Row->setContentsMargins(0, 0, 0, 0);
+  messageLine_->setParent(panel1);
+  panel1Row->addWidget(messageLine_, 1);
+  publisher_ = new QLabel(Q(kPublisherNotice), panel1);
+  publisher_->setObjectName("PublisherCaption");
+  QFont publisherFont("Times New Roman");
+  publisherFont.setPixelSize(14);
+  publisher_->setFont(publisherFont);
+  publisher_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QPalette publisherPal = publisher_->palette();
+  publisherPal.setColor(QPalette::WindowText, Qt::blue);
+  publisher_->setPalette(publisherPal);
+  panel1Row->addWidget(publisher_);
+  rows->addWidget(panel1);
   form_.MemoMessage().SetObserver([this] { ShowMessages(); });
   setCentralWidget(central);
 
@@ -146,6 +220,17 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
     statusPanels_[i]->setMinimumWidth(i < 2 ? 200 : 50);
     statusBar()->addWidget(statusPanels_[i]);
   }
+  statusPanels_[2]->setFixedWidth(50);
+  auto* progressHost = new QHBoxLayout(statusPanels_[2]);
+  progressHost->setContentsMargins(0, 0, 0, 0);
+  progress_ = new QProgressBar(statusPanels_[2]);
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  progressHost->addWidget(progress_);
+
+  cursorHost_ = std::make_unique<PictureCursorHost>(diagram_);
+  painter_.Graph().SetCursorHost(cursorHost_.get());
 
   // Keys go through the window first, the tab order then comes from the model.
   qApp->installEventFilter(this);
@@ -183,6 +268,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
 }
 
 TFormKolvane::~TFormKolvane() {
+  painter_.Graph().SetCursorHost(nullptr);
   qApp->removeEventFilter(this);
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   recent_.OnMenuChange = nullptr;
@@ -314,7 +400,16 @@ void TFormKolvane::BuildPages() {
 
   report_ = new QTextEdit;
   report_->setObjectName("RichEditReport");
-  report_->setReadOnly(true);
+  QFont reportFont("宋体");
+  reportFont.setPixelSize(14);
+  report_->setFont(reportFont);
+  // The report is edited by typing only: a selection collapses to its moving end at once.
+  connect(report_, &QTextEdit::selectionChanged, report_, [this] {
+    QTextCursor cursor = report_->textCursor();
+    if (!cursor.hasSelection()) return;
+    cursor.setPosition(cursor.position());
+    report_->setTextCursor(cursor);
+  });
   pages_->addTab(report_, "简易报表");
 }
 
@@ -487,11 +582,28 @@ void TFormKolvane::PrintLoadDiagram() {
     Guarded(onPrintLoadDiagram);
     return;
   }
-  host_.MessageBox({kNoPrinter, "", MsgIcon::Warning});
+  if (loadDiagramPrinter) {
+    QtChartPrinter printer(*loadDiagramPrinter);
+    painter_.Graph().GraphPrint(printer);
+    return;
+  }
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    host_.MessageBox({kNoPrinter, "", MsgIcon::Warning});
+    return;
+  }
+  QPrinter defaultPrinter;
+  QtChartPrinter printer(defaultPrinter);
+  painter_.Graph().GraphPrint(printer);
 }
 
 void TFormKolvane::ShowManual() {
   host_.MessageBox({kManualMissing, "", MsgIcon::Information});
+}
+
+void TFormKolvane::FieldHelp(const NumericField& field) {
+  const TLabel* label = field.Model().MyLabel();
+  const std::string topic = (label ? label->Caption() : std::string()) + " ";
+  host_.MessageBox({std::string(kManualMissing) + "\n主题：" + topic, "", MsgIcon::Information});
 }
 
 void TFormKolvane::WhatsThis() {
@@ -548,6 +660,11 @@ void TFormKolvane::DiagramMouse(QEvent* event) {
   const unsigned shift = ChartShift(mouse->modifiers());
   if (event->type() == QEvent::MouseButtonPress) {
     painter_.LoadDiagramMouseDown(button, shift, at.x(), at.y());
+    ShowPictures();
+    return;
+  }
+  if (event->type() == QEvent::MouseMove) {
+    ShowPictures();
     return;
   }
   std::optional<std::string> readOut = painter_.LoadDiagramMouseUp(button, shift, at.x(), at.y());
@@ -562,7 +679,8 @@ void TFormKolvane::Exit() {
 
 bool TFormKolvane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == diagram_ &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+       event->type() == QEvent::MouseMove)) {
     DiagramMouse(event);
     return false;
   }
@@ -571,6 +689,13 @@ bool TFormKolvane::eventFilter(QObject* watched, QEvent* event) {
   QWidget* focus = QApplication::focusWidget();
   if (watched != focus || !focus || focus->window() != this || focus == report_) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_F1) {
+    if (auto* field = dynamic_cast<NumericField*>(focus)) {
+      FieldHelp(*field);
+      return true;
+    }
+    return false;
+  }
   if (ChangesNumber(key)) form_.SetRecalcPending(true);
   switch (key->key()) {
     case Qt::Key_Return:

@@ -14,6 +14,8 @@
 #include "project/ProjectCommands.h"
 
 class QAction;
+class QPrinter;
+class QProgressBar;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -52,6 +54,9 @@ class TFormKolvane : public QMainWindow {
   QToolBar* ToolBar() const { return toolBar_; }
   QLabel* LoadDiagramView() const { return diagram_; }
   QLabel* StatusPanel(int index) const { return statusPanels_[index]; }
+  QProgressBar* ProgressBar() const { return progress_; }
+  QLabel* PublisherCaption() const { return publisher_; }
+  QTextEdit* Report() const { return report_; }
   // The picker button beside a field ("SBt"), or nullptr.
   QToolButton* PickerButton(const std::string& name) const;
   TMostRecentFiles& RecentFiles() { return recent_; }
@@ -62,6 +67,8 @@ class TFormKolvane : public QMainWindow {
   std::function<void()> onPrintReport;
   // Without it the command says there is no printer.
   std::function<void()> onPrintLoadDiagram;
+  // When set, the load diagram goes to this printer instead of the default one.
+  QPrinter* loadDiagramPrinter = nullptr;
   // Shows the control, switching to its page, and gives it the focus.
   void FocusComponent(const TComponent& component);
 
@@ -90,6 +97,7 @@ class TFormKolvane : public QMainWindow {
   void Settings();
   void PrintLoadDiagram();
   void ShowManual();
+  void FieldHelp(const NumericField& field);
   void WhatsThis();
   void ClearField();
   // Runs a command with the default error handling of the window.
@@ -101,6 +109,7 @@ class TFormKolvane : public QMainWindow {
   TFormParams& params_;
   CalcEnv env_;
   LoadDiagramPainter painter_;
+  std::unique_ptr<chart::ChartCursorHost> cursorHost_;
   TMostRecentFiles recent_;
   ProjectCommands commands_;
   std::unordered_map<const TComponent*, QWidget*> widgets_;
@@ -116,6 +125,8 @@ class TFormKolvane : public QMainWindow {
   QLabel* diagram_ = nullptr;
   QLabel* plan_ = nullptr;
   QLabel* statusPanels_[3] = {};
+  QProgressBar* progress_ = nullptr;
+  QLabel* publisher_ = nullptr;
   QAction* saveAction_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;

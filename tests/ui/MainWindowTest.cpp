@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <map>
@@ -383,6 +388,92 @@ TEST_F(MainWindowTest, ClickingTheLoadDiagramShowsTheReadOut) {
   QTest::mousePress(diagram, Qt::LeftButton, {}, QPoint(1, 1));
   QTest::mouseRelease(diagram, Qt::LeftButton, {}, QPoint(1, 1));
   EXPECT_EQ(window->StatusPanel(1)->text(), readOut);
+}
+
+TEST_F(MainWindowTest, PressingInThePlotShowsACrosshairUntilTheRelease) {
+  RunSieveCase();
+  QLabel* diagram = window->LoadDiagramView();
+  const QImage before = diagram->pixmap().toImage();
+  const QPoint centre(kLoadDiagramWidth / 2, kLoadDiagramHeight / 2);
+  QTest::mousePress(diagram, Qt::LeftButton, {}, centre);
+  EXPECT_NE(diagram->pixmap().toImage(), before);
+  EXPECT_EQ(diagram->cursor().shape(), Qt::BlankCursor);
+  QTest::mouseRelease(diagram, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(diagram->pixmap().toImage(), before);
+  EXPECT_NE(diagram->cursor().shape(), Qt::BlankCursor);
+}
+
+TEST_F(MainWindowTest, LoadDiagramPrintsToTheGivenPrinter) {
+  RunSieveCase();
+  host.boxes.clear();
+  const QString pdf = dir.filePath("diagram.pdf");
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  window->loadDiagramPrinter = &printer;
+  Item(Menu("&R 报表"), "&D 打印负荷性能图")->trigger();
+  EXPECT_TRUE(host.boxes.empty());
+  QFileInfo file(pdf);
+  ASSERT_TRUE(file.exists());
+  EXPECT_GT(file.size(), 0);
+}
+
+TEST_F(MainWindowTest, ReportSelectionAlwaysCollapses) {
+  QTextEdit* report = window->Report();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->objectName(), "RichEditReport");
+  EXPECT_EQ(window->Pages()->tabText(window->Pages()->indexOf(report)), "简易报表");
+  EXPECT_FALSE(report->isReadOnly());
+  EXPECT_EQ(report->font().family(), "宋体");
+  EXPECT_EQ(report->font().pixelSize(), 14);
+  report->setPlainText("第一行\nsecond line");
+  report->selectAll();
+  EXPECT_FALSE(report->textCursor().hasSelection());
+  window->Pages()->setCurrentWidget(report);
+  report->setFocus();
+  ASSERT_TRUE(report->hasFocus());
+  QTest::keyClick(report, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(report, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_FALSE(report->textCursor().hasSelection());
+  // Typing still edits the text.
+  QTest::keyClicks(report, "x");
+  EXPECT_TRUE(report->toPlainText().contains('x'));
+}
+
+TEST_F(MainWindowTest, StatusBarHostsTheProgressBarAndBottomPanelThePublisher) {
+  QProgressBar* progress = window->ProgressBar();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->parentWidget(), window->StatusPanel(2));
+  EXPECT_EQ(window->StatusPanel(2)->width(), 50);
+  EXPECT_EQ(window->StatusPanel(2)->parentWidget(), window->StatusPanel(0)->parentWidget());
+  QLabel* publisher = window->PublisherCaption();
+  ASSERT_NE(publisher, nullptr);
+  EXPECT_FALSE(publisher->text().isEmpty());
+  EXPECT_TRUE(publisher->alignment() & Qt::AlignRight);
+  EXPECT_EQ(publisher->font().family(), "Times New Roman");
+  EXPECT_EQ(publisher->font().pixelSize(), 14);
+  EXPECT_EQ(publisher->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_EQ(publisher->parentWidget(), window->MessageLine()->parentWidget());
+  EXPECT_EQ(publisher->parentWidget()->objectName(), "Panel1");
+  EXPECT_TRUE(publisher->isVisible());
+}
+
+TEST_F(MainWindowTest, F1InAFieldNamesTheTopicOfItsLabel) {
+  NumericField* field = window->FieldWidget(Var::D);
+  const TLabel* label = field->Model().MyLabel();
+  ASSERT_NE(label, nullptr);
+  ASSERT_FALSE(label->Caption().empty());
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_F1);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("帮助文档尚未提供"), std::string::npos);
+  EXPECT_TRUE(host.boxes[0].text.ends_with(label->Caption() + " ")) << host.boxes[0].text;
+  // Elsewhere F1 does nothing.
+  window->Pages()->setCurrentWidget(window->Report());
+  window->Report()->setFocus();
+  ASSERT_TRUE(window->Report()->hasFocus());
+  QTest::keyClick(window->Report(), Qt::Key_F1);
+  EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 TEST_F(MainWindowTest, ClearAnsweredNoKeepsAComputedNumberButFreesTheField) {
