@@ -74,6 +74,8 @@ TEST(PickListDialogTest, HostReturnsTheInputLineOnOkAndNothingOnCancel) {
   EXPECT_EQ(host.PickFromList("t", "p", kPitches, "75"), std::optional<std::string>("75"));
   AnswerPickList(false, "110");
   EXPECT_EQ(host.PickFromList("t", "p", kPitches, "75"), std::nullopt);
+  AnswerPickList(true, "");  // an emptied input line is the answer; the caller decides
+  EXPECT_EQ(host.PickFromList("t", "p", kPitches, "75"), std::optional<std::string>(""));
 }
 
 class SettingsDialogTest : public ::testing::Test {
