@@ -16,7 +16,6 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -31,6 +30,7 @@
 #include "settings/UnitParams.h"
 #include "ui/NumericField.h"
 #include "ui/SettingsDialog.h"
+#include "ui/ToolbarIcons.h"
 
 namespace kolvane::ui {
 
@@ -531,45 +531,40 @@ void TFormKolvane::BuildToolBar() {
   toolBar_->setObjectName("ToolBar1");
   toolBar_->setMovable(false);
   toolBar_->setIconSize(QSize(24, 24));
-  auto button = [this](QStyle::StandardPixmap icon, const QString& hint, auto handler) {
-    QAction* action = toolBar_->addAction(style()->standardIcon(icon), hint);
+  auto button = [this](const char* icon, const QString& hint, auto handler) {
+    QAction* action = toolBar_->addAction(ToolbarIcon(icon), hint);
     action->setToolTip(hint);
     connect(action, &QAction::triggered, this, handler);
   };
   auto run = [this](QString name) {
     return [this, name] { fileActions_.at(name.toStdString())->trigger(); };
   };
-  button(QStyle::SP_FileIcon, "新建", run("MFNew"));
-  button(QStyle::SP_DialogOpenButton, "打开", run("MFOpen"));
+  button("new", "新建", run("MFNew"));
+  button("open", "打开", run("MFOpen"));
   // Unlike the menu item, the button saves even an unchanged project.
-  button(QStyle::SP_DialogSaveButton, "保存",
-         [this] { Guarded([this] { commands_.MFSaveClick(); }); });
-  button(QStyle::SP_DriveFDIcon, "另存为", run("MFAs"));
-  button(QStyle::SP_FileDialogNewFolder, "存为模板", run("MFTemp"));
+  button("save", "保存", [this] { Guarded([this] { commands_.MFSaveClick(); }); });
+  button("saveAs", "另存为", run("MFAs"));
+  button("saveTemplate", "存为模板", run("MFTemp"));
   toolBar_->addSeparator();
-  button(QStyle::SP_ArrowRight, "指定塔径", [this] { Guarded([this] { MUD0Click(env_); }); });
-  button(QStyle::SP_ArrowUp, "圆整塔径", [this] { Guarded([this] { MURD0Click(env_); }); });
-  button(QStyle::SP_DriveNetIcon, " 链接PROII", [this] {
-    host_.MessageBox({"PROII错误！", "", MsgIcon::Error});
-  });
-  button(QStyle::SP_ComputerIcon, " 链接Hysys", [this] {
-    host_.MessageBox({"Hysys错误！", "", MsgIcon::Error});
-  });
-  button(QStyle::SP_FileDialogDetailedView, "系统设置", [this] { Settings(); });
+  button("diameter", "指定塔径", [this] { Guarded([this] { MUD0Click(env_); }); });
+  button("roundDiameter", "圆整塔径", [this] { Guarded([this] { MURD0Click(env_); }); });
+  button("proii", " 链接PROII", [this] { host_.MessageBox({"PROII错误！", "", MsgIcon::Error}); });
+  button("hysys", " 链接Hysys", [this] { host_.MessageBox({"Hysys错误！", "", MsgIcon::Error}); });
+  button("settings", "系统设置", [this] { Settings(); });
   toolBar_->addSeparator();
-  button(QStyle::SP_FileDialogContentsView, "生成报表", [this] {
+  button("makeReport", "生成报表", [this] {
     if (onMakeReport) Guarded(onMakeReport);
   });
-  button(QStyle::SP_DialogApplyButton, "保存报表", [this] {
+  button("saveReport", "保存报表", [this] {
     if (onSaveReport) Guarded(onSaveReport);
   });
-  button(QStyle::SP_FileDialogListView, "打印报表", [this] {
+  button("printReport", "打印报表", [this] {
     if (onPrintReport) Guarded(onPrintReport);
   });
-  button(QStyle::SP_FileDialogInfoView, "打印负荷性能图", [this] { PrintLoadDiagram(); });
+  button("printDiagram", "打印负荷性能图", [this] { PrintLoadDiagram(); });
   toolBar_->addSeparator();
-  button(QStyle::SP_DialogResetButton, "清除光标处数据", [this] { ClearField(); });
-  button(QStyle::SP_TitleBarContextHelpButton, "这是什么？", [this] { WhatsThis(); });
+  button("clearField", "清除光标处数据", [this] { ClearField(); });
+  button("whatsThis", "这是什么？", [this] { WhatsThis(); });
 }
 
 void TFormKolvane::Settings() {

@@ -1,33 +1,22 @@
 // kolvane: the window program.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "chart/xycommon.h"
 #include "core/HttpCapacityFactor.h"
 #include "settings/UnitParams.h"
 #include "ui/MainWindow.h"
+#include "ui/ProjectArgument.h"
 #include "ui/QtHost.h"
 
 namespace {
 
 using namespace kolvane;
-
-// A project named first on the command line: "-x.try" and "/x.try" name x.try, any case of ".try".
-std::string ProjectArgument(const QStringList& args) {
-  if (args.size() < 2) return {};
-  QString arg = args[1];
-  qsizetype dot = arg.lastIndexOf('.');
-  if (dot < 0 || arg.mid(dot).compare(".try", Qt::CaseInsensitive) != 0) return {};
-  if (arg.startsWith('-') || arg.startsWith('/')) {
-    // "/home/x.try" is a path, not a switch.
-    if (!(arg.startsWith('/') && QFileInfo::exists(arg))) arg.remove(0, 1);
-  }
-  return arg.left(2048).toStdString();
-}
 
 // "--screenshot FILE" first on the command line: the picture for the documentation.
 QString ScreenshotFile(QStringList& args) {
@@ -82,7 +71,11 @@ int main(int argc, char** argv) {
     window.show();
   }
   if (args.size() >= 2) {
-    window.Commands().SetProjectFileName(ProjectArgument(args));
+    std::vector<std::string> rest;
+    for (qsizetype i = 1; i < args.size(); ++i)
+      rest.push_back(args[i].toStdString());
+    // A non-.try argument still opens, with an empty name, as before.
+    window.Commands().SetProjectFileName(ui::ProjectArgument(rest));
     try {
       window.Commands().MFOpenClick(false);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -16,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "chart/xycommon.h"
 #include "core/CommonPass.h"
@@ -267,6 +270,27 @@ TEST_F(MainWindowTest, ToolBarHasTheButtonsInOrderWithTheirHints) {
   // The menu item waits for a change; the button saves at any time.
   EXPECT_FALSE(window->SaveAction()->isEnabled());
   EXPECT_TRUE(ToolButton("保存")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsHaveDistinctDrawnIcons) {
+  std::vector<std::pair<QString, QImage>> seen;
+  for (QAction* a : window->ToolBar()->actions()) {
+    if (a->isSeparator()) continue;
+    SCOPED_TRACE(a->toolTip().toStdString());
+    ASSERT_FALSE(a->icon().isNull());
+    const QImage image =
+        a->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull());
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; ++y)
+      for (int x = 0; x < image.width() && !painted; ++x)
+        painted = qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_TRUE(painted);
+    for (const auto& [hint, other] : seen)
+      EXPECT_NE(image, other) << hint.toStdString();
+    seen.emplace_back(a->toolTip(), image);
+  }
+  EXPECT_EQ(seen.size(), 16u);
 }
 
 TEST_F(MainWindowTest, LinksReportTheirErrorFromMenuAndToolBar) {
