@@ -16,6 +16,7 @@
 #include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
+#include "project/ProjectCommands.h"
 #include "project/SaveFormData.h"
 #include "report/Report.h"
 #include "report/RtfWriter.h"
@@ -58,20 +59,10 @@ struct CalcOptions {
 
 constexpr int kMaxSettlingPasses = 10;
 
-// Reads a project or template into the fields with the calculation off, as Open does.
-void ReadProjectFile(CalcEnv& env, const std::string& file) {
-  env.calcEnabled = false;
-  bool read = false;
-  try {
-    read = ReadFormFile(env.form, file);
-  } catch (...) {
-    env.calcEnabled = true;
-    throw;
-  }
-  env.calcEnabled = true;
-  if (!read) throw std::invalid_argument("'" + file + "' is no project file");
+// Reads a project or template as Open does; a file that is none is an error here.
+void ReadProjectOrFail(CalcEnv& env, const std::string& file) {
+  if (!ReadProjectFile(env, file)) throw std::invalid_argument("'" + file + "' is no project file");
 }
-
 int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
                                           : std::filesystem::path(o.paramsFile));
@@ -84,15 +75,14 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   LoadDiagramPainter painter(env);
   env.loadDiagramPaint = [&painter] { painter.LoadDiagramPaint(); };
   UpdateTrayControls(env);  // as the window does when it opens
-  const std::vector<std::string> notSaved = {"RichEditReport", "MemoMessage"};
   if (!o.templateFile.empty()) {
     // New: every numeric field empty, the template read over them, defaults where still empty.
     for (const VariableDef& def : Variables())
       ClearComputed(form.Field(def.var));
-    ReadProjectFile(env, o.templateFile);
+    ReadProjectOrFail(env, o.templateFile);
     params.ApplyNewProjectDefaults(form);
   }
-  if (!o.project.empty()) ReadProjectFile(env, o.project);
+  if (!o.project.empty()) ReadProjectOrFail(env, o.project);
 
   cli::ApplyUnits(form, o.input.units);
   cli::ApplySets(form, o.input.sets);
@@ -122,7 +112,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     }
     if (o.passes == 0 && o.project.empty() && FieldTexts(form) == before) break;
   }
-  if (!o.saveAs.empty()) WriteFormFile(form, o.saveAs, false, notSaved, true);
+  if (!o.saveAs.empty()) WriteProjectFile(form, o.saveAs, true);
   for (const auto& [file, surface] :
        {std::pair{o.diagramFile, &painter.Diagram()}, std::pair{o.planFile, &painter.Plan()}}) {
     if (file.empty()) continue;

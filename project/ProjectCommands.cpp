@@ -58,13 +58,21 @@ FileDialogRequest ProjectCommands::TemplateSaveDialog() const {
   return {"保存为模板", "模板文件(*.trt)|*.trt", "trt", programDir_.string(), "", true};
 }
 
+void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool compress) {
+  WriteFormFile(form, fileName, false, kNotSaved, compress);
+}
+
+bool ReadProjectFile(CalcEnv& calc, const std::string& fileName) {
+  CalculationOff off(calc);
+  return ReadFormFile(calc.form, fileName);
+}
+
 void ProjectCommands::WriteProject(const std::string& fileName) const {
-  WriteFormFile(form_, fileName, false, kNotSaved, compressProjectFiles);
+  WriteProjectFile(form_, fileName, compressProjectFiles);
 }
 
 void ProjectCommands::ReadProject(const std::string& fileName) {
-  CalculationOff off(calc_);
-  ReadFormFile(form_, fileName);
+  ReadProjectFile(calc_, fileName);
 }
 
 void ProjectCommands::SetCaption(std::string caption) {

@@ -17,6 +17,13 @@ class TMostRecentFiles;
 
 inline constexpr const char* kAppCaption = "科瓦塔板流体力学(Kolvane)[WEB网络版]";
 
+// A project or template file of the main window: every saved control but the report and the
+// message line. Raises EFileError when it cannot write.
+void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool compress);
+// Reads a project or template into the fields with the calculation off, whatever happens; false
+// when the file does not exist or is no project file.
+bool ReadProjectFile(CalcEnv& calc, const std::string& fileName);
+
 class ProjectCommands {
  public:
   ProjectCommands(KolvaneForm& form, CalcEnv& calc, const TFormParams& params,

@@ -33,29 +33,8 @@ using TempDir = test::ScratchDir;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// Sets or clears an environment variable for one test and puts the old state back.
-class EnvVar {
- public:
-  explicit EnvVar(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) old_ = v;
-  }
-  ~EnvVar() { Set(old_); }
-  void Set(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
+using test::Contains;
+using test::EnvVar;
 
 std::vector<std::string> DirectoryEntries(const fs::path& dir) {
   std::vector<std::string> names;
