@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "chart/CanvasBitmap.h"
 #include "cli/CaseReport.h"
 #include "cli/CaseSetup.h"
 #include "cli/ConsoleHost.h"
@@ -19,6 +20,7 @@
 #include "project/ProjectCommands.h"
 #include "project/SaveFormData.h"
 #include "report/Report.h"
+#include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
 
@@ -130,9 +132,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
       std::string base = report::PictureBase(o.reportFile).string();
       for (const auto& [suffix, surface] :
            {std::pair{"_L.bmp", &painter.Diagram()}, std::pair{"_S.bmp", &painter.Plan()}}) {
-        if (!surface->Image().save(QString::fromStdString(base + suffix), "BMP")) {
-          throw std::runtime_error("cannot write the picture '" + base + suffix + "'");
-        }
+        chart::SaveCanvasBitmap(surface->Image(), base + suffix);
       }
     }
   }

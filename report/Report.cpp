@@ -176,22 +176,10 @@ Report BuildReport(const KolvaneForm& form) {
 std::string PlainText(const Report& report) {
   std::string text;
   for (size_t i = 0; i < report.size(); ++i) {
-    if (i > 0) text += '\n';
     text += report[i].text;
+    if (report[i].paragraphEnd && i + 1 < report.size()) text += '\n';
   }
   return text;
-}
-
-std::filesystem::path PictureBase(const std::filesystem::path& reportFile) {
-  std::filesystem::path base = reportFile;
-  base.replace_extension();
-  std::string name = base.filename().string();
-  if (name.size() >= 2 && name[name.size() - 2] == '_' &&
-      (name.back() == 'R' || name.back() == 'r')) {
-    name.resize(name.size() - 2);
-    base.replace_filename(name);
-  }
-  return base;
 }
 
 }  // namespace kolvane::report

@@ -2,7 +2,6 @@
 // The calculation report: a snapshot of the form as column-aligned lines, each line one run of
 // text in one size and weight. Texts are UTF-8; column widths count code page 936 bytes, because
 // the report is read in a GBK font where a Chinese character takes two columns.
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,10 +15,13 @@ namespace kolvane::report {
 // The report control's default character: 14 pixels high at 96 dpi, 10.5 points.
 inline constexpr int kDefaultHalfPoints = 21;
 
+// One run of text in one format. The generated report has one run per line; a line the user
+// edited into mixed formats has several, all but its last with `paragraphEnd` false.
 struct ReportLine {
   std::string text;
   int halfPoints = kDefaultHalfPoints;  // font size in half-points, as RTF counts it
   bool bold = false;
+  bool paragraphEnd = true;
 
   bool operator==(const ReportLine&) const = default;
 };
@@ -48,11 +50,7 @@ void AppendFieldLines(const TForm& form, Report& report, std::span<const std::st
 // The whole report of the case, in the order the report is read.
 Report BuildReport(const KolvaneForm& form);
 
-// The lines' texts joined with "\n".
+// The runs' texts, lines joined with "\n".
 std::string PlainText(const Report& report);
-
-// Where the pictures beside a saved report go: the report path without its extension and
-// without a trailing "_R" (either case). Append "_L.bmp", "_S.bmp".
-std::filesystem::path PictureBase(const std::filesystem::path& reportFile);
 
 }  // namespace kolvane::report

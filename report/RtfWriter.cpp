@@ -67,12 +67,14 @@ std::string ToRtf(const Report& report) {
   std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 ";
   for (char c : Utf8ToGbk("宋体"))
     AppendHexByte(out, static_cast<unsigned char>(c));
-  out += ";}}\n\\uc1\\pard\\plain\\f0\\fs" + std::to_string(kDefaultHalfPoints) + "\n";
+  // The associated fonts make readers set the Chinese text in 宋体 too, not only the Latin.
+  out += ";}}\n\\uc1\\pard\\plain\\hich\\af0\\dbch\\af0\\loch\\f0\\fs" +
+         std::to_string(kDefaultHalfPoints) + "\n";
   for (const ReportLine& line : report) {
     out += "\\fs" + std::to_string(line.halfPoints) + (line.bold ? "\\b " : "\\b0 ");
     AppendText(out, line.text);
     // The paragraph mark is in the default format, as the report control writes it.
-    out += "\\fs" + std::to_string(kDefaultHalfPoints) + "\\b0\\par\n";
+    if (line.paragraphEnd) out += "\\fs" + std::to_string(kDefaultHalfPoints) + "\\b0\\par\n";
   }
   out += "}\n";
   return out;

@@ -23,12 +23,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/CanvasBitmap.h"
 #include "core/CommonPass.h"
 #include "core/DiameterTools.h"
 #include "core/Errors.h"
 #include "core/TrayTypePass.h"
+#include "report/ReportFiles.h"
+#include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
 #include "ui/NumericField.h"
+#include "ui/ReportView.h"
 #include "ui/SettingsDialog.h"
 #include "ui/ToolbarIcons.h"
 
@@ -60,6 +64,8 @@ bool ChangesNumber(const QKeyEvent* key) {
 
 constexpr const char* kManualMissing = "帮助文档尚未提供。";
 constexpr const char* kNoPrinter = "没有可用的打印机";
+constexpr const char* kPrintFailed = "打印失败";
+constexpr int kReportPage = 2;
 constexpr const char* kPublisherNotice = "kolvane — 塔板流体力学计算";
 
 // The crosshair hides the mouse pointer over the picture while it is drawn.
@@ -149,6 +155,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
     : QMainWindow(parent),
       host_(host),
       params_(params),
+      programDir_(programDir),
       env_(form_, params, host, cfactor),
       painter_(env_),
       recent_(host, programDir / "kolvane"),
@@ -161,6 +168,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   commands_.compressProjectFiles = true;
   commands_.onCaptionChanged = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
   commands_.restartLoadDiagram = [this] { ShowPictures(); };
+  commands_.makeReport = [this] { MRSimpleClick(); };
   env_.loadDiagramPaint = [this] {
     painter_.LoadDiagramPaint();
     ShowPictures();
@@ -258,6 +266,8 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   RenderFileMenu();
   if (!recent_.LoadError().empty()) host_.MessageBox({recent_.LoadError(), "", MsgIcon::Warning});
   pages_->setCurrentIndex(1);
+  connect(pages_, &QTabWidget::currentChanged, this,
+          [this](int index) { Guarded([this, index] { PageControl1Change(index); }); });
   UpdateTrayControls(env_);
   env_.calcEnabled = true;
   form_.SetModified(false);
@@ -403,6 +413,8 @@ void TFormKolvane::BuildPages() {
   QFont reportFont("宋体");
   reportFont.setPixelSize(14);
   report_->setFont(reportFont);
+  // Pasted text takes the report's format: the saved file knows only 宋体, sizes and bold.
+  report_->setAcceptRichText(false);
   // The report is edited by typing only: a selection collapses to its moving end at once.
   connect(report_, &QTextEdit::selectionChanged, report_, [this] {
     QTextCursor cursor = report_->textCursor();
@@ -490,16 +502,10 @@ void TFormKolvane::BuildMenus() {
   tools->addAction("&M 系统设置", this, [this] { Settings(); });
 
   QMenu* report = menuBar()->addMenu("&R 报表");
-  report->addAction("&M 生成报表", this, [this] {
-    if (onMakeReport) Guarded(onMakeReport);
-  });
-  report->addAction("&S 保存报表 ", this, [this] {
-    if (onSaveReport) Guarded(onSaveReport);
-  });
+  report->addAction("&M 生成报表", this, [this] { ShowReportPage(); });
+  report->addAction("&S 保存报表 ", this, [this] { Guarded([this] { MRSaveClick(); }); });
   report->addSeparator();
-  report->addAction("&P 打印报表", this, [this] {
-    if (onPrintReport) Guarded(onPrintReport);
-  });
+  report->addAction("&P 打印报表", this, [this] { Guarded([this] { MRPrintRepClick(); }); });
   report->addAction("&D 打印负荷性能图", this, [this] { PrintLoadDiagram(); });
 
   menuBar()->addAction("&A 关于", this, [this] { About(); });
@@ -552,15 +558,9 @@ void TFormKolvane::BuildToolBar() {
   button("hysys", " 链接Hysys", [this] { host_.MessageBox({"Hysys错误！", "", MsgIcon::Error}); });
   button("settings", "系统设置", [this] { Settings(); });
   toolBar_->addSeparator();
-  button("makeReport", "生成报表", [this] {
-    if (onMakeReport) Guarded(onMakeReport);
-  });
-  button("saveReport", "保存报表", [this] {
-    if (onSaveReport) Guarded(onSaveReport);
-  });
-  button("printReport", "打印报表", [this] {
-    if (onPrintReport) Guarded(onPrintReport);
-  });
+  button("makeReport", "生成报表", [this] { ShowReportPage(); });
+  button("saveReport", "保存报表", [this] { Guarded([this] { MRSaveClick(); }); });
+  button("printReport", "打印报表", [this] { Guarded([this] { MRPrintRepClick(); }); });
   button("printDiagram", "打印负荷性能图", [this] { PrintLoadDiagram(); });
   toolBar_->addSeparator();
   button("clearField", "清除光标处数据", [this] { ClearField(); });
@@ -572,14 +572,10 @@ void TFormKolvane::Settings() {
   dialog.exec();
 }
 
-void TFormKolvane::PrintLoadDiagram() {
-  if (onPrintLoadDiagram) {
-    Guarded(onPrintLoadDiagram);
-    return;
-  }
-  if (loadDiagramPrinter) {
-    QtChartPrinter printer(*loadDiagramPrinter);
-    painter_.Graph().GraphPrint(printer);
+template <class F>
+void TFormKolvane::WithPrinter(F&& print) {
+  if (printer) {
+    print(*printer);
     return;
   }
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
@@ -587,8 +583,51 @@ void TFormKolvane::PrintLoadDiagram() {
     return;
   }
   QPrinter defaultPrinter;
-  QtChartPrinter printer(defaultPrinter);
-  painter_.Graph().GraphPrint(printer);
+  print(defaultPrinter);
+}
+
+void TFormKolvane::PrintLoadDiagram() {
+  WithPrinter([this](QPrinter& target) {
+    QtChartPrinter chartPrinter(target);
+    painter_.Graph().GraphPrint(chartPrinter);
+  });
+}
+
+void TFormKolvane::PageControl1Change(int index) {
+  if (index == kReportPage) MRSimpleClick();
+}
+
+void TFormKolvane::ShowReportPage() {
+  // Showing the page makes the report; on the page already, the command makes it itself.
+  if (pages_->currentIndex() != kReportPage)
+    pages_->setCurrentIndex(kReportPage);
+  else
+    Guarded([this] { MRSimpleClick(); });
+}
+
+void TFormKolvane::MRSimpleClick() {
+  ShowReport(*report_, report::BuildReport(form_));
+}
+
+void TFormKolvane::MRSaveClick() {
+  auto chosen =
+      host_.SaveFileDialog(report::ReportSaveDialog(commands_.ProjectFileName(), programDir_));
+  if (!chosen) return;
+  report::WriteRtf(DocumentReport(*report_->document()), *chosen);
+  // The pictures show the case as it is now, the window included.
+  repaint();
+  env_.loadDiagramPaint();
+  const std::string base = report::PictureBase(*chosen).string();
+  chart::SaveCanvasBitmap(painter_.Diagram().Image(), base + "_L.bmp");
+  chart::SaveCanvasBitmap(painter_.Plan().Image(), base + "_S.bmp");
+  chart::SaveCanvasBitmap(grab().toImage(), base + "_A.bmp");
+}
+
+void TFormKolvane::MRPrintRepClick() {
+  WithPrinter([this](QPrinter& target) {
+    PrintReport(*report_->document(), target);
+    if (target.printerState() == QPrinter::Error) throw std::runtime_error(kPrintFailed);
+  });
 }
 
 void TFormKolvane::ShowManual() {

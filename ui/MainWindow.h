@@ -61,14 +61,12 @@ class TFormKolvane : public QMainWindow {
   QToolButton* PickerButton(const std::string& name) const;
   TMostRecentFiles& RecentFiles() { return recent_; }
 
-  // The report commands; unset hooks do nothing.
-  std::function<void()> onMakeReport;
-  std::function<void()> onSaveReport;
-  std::function<void()> onPrintReport;
-  // Without it the command says there is no printer.
-  std::function<void()> onPrintLoadDiagram;
-  // When set, the load diagram goes to this printer instead of the default one.
-  QPrinter* loadDiagramPrinter = nullptr;
+  // The report commands.
+  void MRSimpleClick();
+  void MRSaveClick();
+  void MRPrintRepClick();
+  // When set, printouts go to this printer instead of the default one.
+  QPrinter* printer = nullptr;
   // Shows the control, switching to its page, and gives it the focus.
   void FocusComponent(const TComponent& component);
 
@@ -96,6 +94,13 @@ class TFormKolvane : public QMainWindow {
   void Exit();
   void Settings();
   void PrintLoadDiagram();
+  // The left pages: the report page makes the report whenever it is shown.
+  void PageControl1Change(int index);
+  // The menu's and toolbar's report command: the report page, with a fresh report.
+  void ShowReportPage();
+  // Runs a printout on the chosen or default printer; false, after saying so, when there is none.
+  template <class F>
+  void WithPrinter(F&& print);
   void ShowManual();
   void FieldHelp(const NumericField& field);
   void WhatsThis();
@@ -107,6 +112,7 @@ class TFormKolvane : public QMainWindow {
   KolvaneForm form_;
   Host& host_;
   TFormParams& params_;
+  std::filesystem::path programDir_;
   CalcEnv env_;
   LoadDiagramPainter painter_;
   std::unique_ptr<chart::ChartCursorHost> cursorHost_;

@@ -1,4 +1,5 @@
 #include "report/Report.h"
+#include "report/ReportFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,28 @@ TEST(PictureBase, DropsExtensionAndTrailingR) {
   for (const Case& c : cases)
     EXPECT_EQ(PictureBase(c.report).string(), c.base) << c.report;
   EXPECT_EQ((PictureBase("/a/T1_R.doc").string() + "_L.bmp"), "/a/T1_L.bmp");
+}
+
+TEST(ReportFiles, ProposedNameFollowsTheProject) {
+  struct Case {
+    const char* project;
+    const char* report;
+  } cases[] = {
+      {"C:\\a\\T1.try", "C:\\a\\T1_R.doc"},  // a name from a Windows machine stays whole
+      {"/a/T1.try", "/a/T1_R.doc"},         {"/a.b/T1", "/a.b/T1_R.doc"},
+      {"/a/v1.0.try", "/a/v1.0_R.doc"},     {"", "_R.doc"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DefaultReportName(c.project), c.report) << c.project;
+  // The proposed report gives the pictures of the project's own name.
+  EXPECT_EQ(PictureBase(DefaultReportName("C:\\a\\T1.try")).string() + "_A.bmp", "C:\\a\\T1_A.bmp");
+  FileDialogRequest dialog = ReportSaveDialog("/p/T1.try", "/opt/kolvane");
+  EXPECT_EQ(dialog.title, "保存报表文件");
+  EXPECT_EQ(dialog.filter, "报表文件(*.doc)|*.doc");
+  EXPECT_EQ(dialog.defaultExt, "doc");
+  EXPECT_EQ(dialog.initialDir, "/opt/kolvane");
+  EXPECT_EQ(dialog.fileName, "/p/T1_R.doc");
+  EXPECT_TRUE(dialog.overwritePrompt);
 }
 
 // The sieve case settled as the program settles it; the fixture is GBK, as the report reads in a

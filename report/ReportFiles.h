@@ -1,0 +1,22 @@
+#pragma once
+// The names of a saved report and of the pictures beside it, and the dialog that asks for them.
+#include <filesystem>
+#include <string>
+
+#include "core/Host.h"
+
+namespace kolvane::report {
+
+// The report proposed for a project: its path without the extension, then "_R.doc"; only
+// "_R.doc" when the project has no file yet.
+std::string DefaultReportName(const std::string& projectFileName);
+
+// The save dialog of the report, opening in the program's folder with the proposed name.
+FileDialogRequest ReportSaveDialog(const std::string& projectFileName,
+                                   const std::filesystem::path& programDir);
+
+// Where the pictures beside a saved report go: the report path without its extension and
+// without a trailing "_R" (either case). Append "_L.bmp", "_S.bmp", "_A.bmp".
+std::filesystem::path PictureBase(const std::filesystem::path& reportFile);
+
+}  // namespace kolvane::report

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "report/Report.h"
+#include "tests/support/ReportPrinting.h"
+#include "tests/support/StrictRtfReader.h"
+#include "tests/support/TestFiles.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/ReportView.h"
+
+namespace kolvane::ui {
+namespace {
+
+constexpr int kReportPage = 2;
+
+class ReportCommandsTest : public MainWindowTest {
+ protected:
+  report::Report Shown() const { return DocumentReport(*window->Report()->document()); }
+  report::Report Fresh() const { return report::BuildReport(window->Form()); }
+  void MarkStale() { window->Report()->setPlainText("stale"); }
+  QAction* ReportItem(const QString& caption) { return Item(Menu("&R 报表"), caption); }
+
+  // The files a save left in the scratch folder, by name.
+  std::vector<std::string> FilesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString())) {
+      const std::string name = e.path().filename().string();
+      if (name != "Params.ini" && name != "kolvane.ini") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ReportCommandsTest, MenuAndToolbarShowAFreshReport) {
+  RunSieveCase();
+  for (QAction* command : {ReportItem("&M 生成报表"), ToolButton("生成报表")}) {
+    MarkStale();
+    command->trigger();
+    EXPECT_EQ(window->Pages()->currentIndex(), kReportPage);
+    EXPECT_EQ(Shown(), Fresh());
+    EXPECT_EQ(window->Report()->textCursor().position(), 0);
+  }
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ReportCommandsTest, ReportIsASnapshotRemadeOnEveryVisitToItsPage) {
+  RunSieveCase();
+  window->Pages()->setCurrentIndex(kReportPage);
+  const report::Report before = Shown();
+  EXPECT_EQ(before, Fresh());
+  // A later change of the case leaves the report as it was until the page is shown again.
+  Type(Var::HT, "0.6");
+  QTest::keyClick(window->FieldWidget(Var::HT), Qt::Key_Return);
+  ASSERT_NE(Fresh(), before);
+  EXPECT_EQ(Shown(), before);
+  window->Pages()->setCurrentIndex(1);
+  EXPECT_EQ(Shown(), before);
+  window->Pages()->setCurrentIndex(kReportPage);
+  EXPECT_EQ(Shown(), Fresh());
+}
+
+TEST_F(ReportCommandsTest, OpeningAProjectMakesItsReportWithoutSwitchingPages) {
+  RunSieveCase();
+  const std::string project = TempFile("T1.try");
+  host.fileAnswers = {project};
+  window->Commands().MFAsClick();
+  MarkStale();
+  host.fileAnswers = {project};
+  window->Commands().MFOpenClick(true);
+  EXPECT_EQ(window->Pages()->currentIndex(), 1);
+  EXPECT_EQ(Shown(), Fresh());
+  EXPECT_NE(window->Report()->toPlainText(), "stale");
+}
+
+TEST_F(ReportCommandsTest, SaveWritesTheEditedReportAndThreePicturesBesideIt) {
+  struct Case {
+    const char* chosen;
+    const char* base;
+  } cases[] = {{"T1_R.doc", "T1"}, {"case2.doc", "case2"}};
+  RunSieveCase();
+  window->Commands().SetProjectFileName(TempFile("T1.try"));
+  ReportItem("&M 生成报表")->trigger();
+  // The user's edit: a remark typed at the end of the report.
+  window->Report()->setFocus();
+  QTest::keyClick(window->Report(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(window->Report(), " OK");
+  const report::Report edited = Shown();
+  ASSERT_NE(edited, Fresh());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    host.fileDialogs.clear();
+    host.fileAnswers = {TempFile(c.chosen)};
+    ToolButton("保存报表")->trigger();
+    EXPECT_TRUE(host.boxes.empty());
+    ASSERT_EQ(host.fileDialogs.size(), 1u);
+    const FileDialogRequest& dialog = host.fileDialogs[0];
+    EXPECT_EQ(dialog.title, "保存报表文件");
+    EXPECT_EQ(dialog.filter, "报表文件(*.doc)|*.doc");
+    EXPECT_EQ(dialog.defaultExt, "doc");
+    EXPECT_EQ(dialog.fileName, TempFile("T1_R.doc"));
+    EXPECT_EQ(dialog.initialDir, dir.path().toStdString());
+
+    const test::RtfDocument doc = test::ReadStrictRtf(test::ReadBytes(TempFile(c.chosen)));
+    EXPECT_EQ(doc.fontName, "宋体");
+    ASSERT_EQ(doc.lines.size(), edited.size());
+    EXPECT_EQ(doc.lines[1].runs, (std::vector<test::RtfRun>{{edited[1].text, 28, true}}));
+    EXPECT_TRUE(doc.lines.back().text.ends_with(" OK"));
+    for (size_t i = 0; i < edited.size(); ++i)
+      EXPECT_EQ(doc.lines[i].text, edited[i].text) << i;
+
+    const std::string base = TempFile(c.base);
+    const QImage diagram(QString::fromStdString(base + "_L.bmp"));
+    const QImage plan(QString::fromStdString(base + "_S.bmp"));
+    const QImage whole(QString::fromStdString(base + "_A.bmp"));
+    EXPECT_EQ(diagram.convertToFormat(QImage::Format_RGB32),
+              window->LoadDiagramView()->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(plan.size(), QSize(185, 185));
+    EXPECT_EQ(whole.size(), window->size());
+    // A Windows bitmap of 24 bits a pixel.
+    const std::string bytes = test::ReadBytes(base + "_A.bmp");
+    ASSERT_GT(bytes.size(), 30u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);
+  }
+  EXPECT_EQ(FilesInDir(),
+            (std::vector<std::string>{"T1_A.bmp", "T1_L.bmp", "T1_R.doc", "T1_S.bmp", "case2.doc",
+                                      "case2_A.bmp", "case2_L.bmp", "case2_S.bmp"}));
+}
+
+TEST_F(ReportCommandsTest, NewProjectProposesTheBareNameAndCancelWritesNothing) {
+  host.fileAnswers = {std::nullopt};
+  ReportItem("&S 保存报表 ")->trigger();
+  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_EQ(host.fileDialogs[0].fileName, "_R.doc");
+  EXPECT_TRUE(FilesInDir().empty());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ReportCommandsTest, AFileThatCannotBeWrittenIsReportedAndEarlierFilesStay) {
+  RunSieveCase();
+  ReportItem("&M 生成报表")->trigger();
+  // The diagram's picture cannot be created: a folder of that name is in the way.
+  std::filesystem::create_directory(TempFile("T1_L.bmp"));
+  host.fileAnswers = {TempFile("T1_R.doc")};
+  ReportItem("&S 保存报表 ")->trigger();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].icon, MsgIcon::Error);
+  EXPECT_NE(host.boxes[0].text.find("T1_L.bmp"), std::string::npos) << host.boxes[0].text;
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"T1_L.bmp", "T1_R.doc"}));
+}
+
+TEST_F(ReportCommandsTest, PrintedReportHoldsTheReportTextOnPortraitPages) {
+  RunSieveCase();
+  ReportItem("&M 生成报表")->trigger();
+  const QString pdf = dir.filePath("report.pdf");
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  window->printer = &printer;
+  // The diagram's printout may turn the page; the report's is portrait whatever came before.
+  Item(Menu("&R 报表"), "&D 打印负荷性能图")->trigger();
+  ReportItem("&P 打印报表")->trigger();
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(printer.docName(), "计算报表");
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+
+  QPdfDocument document;
+  ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+  ASSERT_GE(document.pageCount(), 1);
+  QString text;
+  for (int page = 0; page < document.pageCount(); ++page)
+    text += document.getAllText(page).text();
+  // The extracted text has breaks between glyphs and some CJK radicals for their characters.
+  text = text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression("\\s"));
+  for (const char* expected :
+       {"筛板塔流体力学计算报告", "项目信息:", "气相密度2.8500kg/m", "塔径1m", "塔板类型筛板"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+}
+
+TEST_F(ReportCommandsTest, PrintingWithoutAPrinterSaysSo) {
+  for (const QString caption : {"&P 打印报表", "&D 打印负荷性能图"}) {
+    host.boxes.clear();
+    ReportItem(caption)->trigger();
+    ASSERT_EQ(host.boxes.size(), 1u) << caption.toStdString();
+    EXPECT_EQ(host.boxes[0].text, "没有可用的打印机");
+  }
+}
+
+}  // namespace
+}  // namespace kolvane::ui

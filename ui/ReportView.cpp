@@ -1,0 +1,108 @@
+#include "ui/ReportView.h"
+
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cmath>
+
+namespace kolvane::ui {
+
+namespace {
+
+constexpr double kPointsPerPixel = 72.0 / 96.0;
+constexpr const char* kReportFont = "宋体";
+constexpr const char* kPrintJob = "计算报表";
+
+QTextCharFormat LineFormat(const report::ReportLine& line) {
+  QTextCharFormat format;
+  // A default line carries no format of its own, so it follows the view's font.
+  if (line.halfPoints == report::kDefaultHalfPoints && !line.bold) return format;
+  format.setFontFamilies({QString::fromUtf8(kReportFont)});
+  format.setFontPointSize(line.halfPoints / 2.0);
+  format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
+  format.setForeground(Qt::black);
+  return format;
+}
+
+int HalfPoints(const QTextCharFormat& format) {
+  if (format.hasProperty(QTextFormat::FontPointSize))
+    return static_cast<int>(std::lround(format.fontPointSize() * 2));
+  if (format.hasProperty(QTextFormat::FontPixelSize))
+    return static_cast<int>(
+        std::lround(format.intProperty(QTextFormat::FontPixelSize) * kPointsPerPixel * 2));
+  return report::kDefaultHalfPoints;
+}
+
+bool Bold(const QTextCharFormat& format) {
+  return format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() > QFont::Medium;
+}
+
+// Appends a run, splitting it at typed line breaks; a run in the format of the one before joins
+// it.
+void AppendRun(report::Report& out, const QString& text, const QTextCharFormat& format) {
+  const int halfPoints = HalfPoints(format);
+  const bool bold = Bold(format);
+  const QStringList pieces = text.split(QChar::LineSeparator);
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (i > 0) out.back().paragraphEnd = true;
+    const std::string piece = pieces[i].toStdString();
+    if (!out.empty() && !out.back().paragraphEnd && out.back().halfPoints == halfPoints &&
+        out.back().bold == bold) {
+      out.back().text += piece;
+    } else {
+      out.push_back({piece, halfPoints, bold, false});
+    }
+  }
+}
+
+}  // namespace
+
+void ShowReport(QTextEdit& view, const report::Report& report) {
+  view.clear();
+  QTextCursor cursor(view.document());
+  cursor.beginEditBlock();
+  bool first = true;
+  bool continuing = false;  // the line before ended without its paragraph
+  for (const report::ReportLine& line : report) {
+    if (!first && !continuing) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    first = false;
+    const QTextCharFormat format = LineFormat(line);
+    // An empty line keeps its format on the paragraph, where typing into it picks it up.
+    if (line.text.empty() && !continuing)
+      cursor.setBlockCharFormat(format);
+    else
+      cursor.insertText(QString::fromStdString(line.text), format);
+    continuing = !line.paragraphEnd;
+  }
+  cursor.endEditBlock();
+  view.moveCursor(QTextCursor::Start);
+  view.ensureCursorVisible();
+}
+
+report::Report DocumentReport(const QTextDocument& document) {
+  report::Report out;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const size_t first = out.size();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid()) AppendRun(out, fragment.text(), fragment.charFormat());
+    }
+    if (out.size() == first) {
+      const QTextCharFormat format = block.charFormat();
+      out.push_back({"", HalfPoints(format), Bold(format), false});
+    }
+    out.back().paragraphEnd = true;
+  }
+  return out;
+}
+
+void PrintReport(const QTextDocument& document, QPrinter& printer) {
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setDocName(QString::fromUtf8(kPrintJob));
+  printer.setFullPage(true);
+  document.print(&printer);
+}
+
+}  // namespace kolvane::ui
