@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# One test opens the saved report in LibreOffice, as an engineer's word processor would.
+bash tools/install-packages.sh --no-install-recommends libreoffice-writer-nogui
 # The form record reader against random and mutated files, for a fixed time.
 bash tools/fuzz.sh
 export QT_QPA_PLATFORM=offscreen
