@@ -410,9 +410,7 @@ void TFormKolvane::BuildPages() {
 
   report_ = new QTextEdit;
   report_->setObjectName("RichEditReport");
-  QFont reportFont("宋体");
-  reportFont.setPixelSize(14);
-  report_->setFont(reportFont);
+  report_->setFont(ReportFont());
   // Pasted text takes the report's format: the saved file knows only 宋体, sizes and bold.
   report_->setAcceptRichText(false);
   // The report is edited by typing only: a selection collapses to its moving end at once.

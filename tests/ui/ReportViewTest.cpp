@@ -16,11 +16,7 @@ using report::Report;
 
 class ReportViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QFont font("宋体");
-    font.setPixelSize(14);
-    view.setFont(font);
-  }
+  void SetUp() override { view.setFont(ReportFont()); }
 
   // The caret at a character of the document.
   QTextCursor At(int position) {
@@ -49,7 +45,7 @@ TEST_F(ReportViewTest, ShownReportReadsBackUnchanged) {
   // Styled runs carry 宋体 at their size; the default lines follow the view's 14 pixels.
   const QTextCharFormat title =
       view.document()->findBlockByNumber(1).begin().fragment().charFormat();
-  EXPECT_EQ(title.fontFamilies().toStringList(), QStringList{"宋体"});
+  EXPECT_EQ(title.fontFamilies().toStringList().value(0), "宋体");
   EXPECT_EQ(title.fontPointSize(), 14.0);
   EXPECT_EQ(title.fontWeight(), QFont::Bold);
   const QTextCharFormat field =
