@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -100,6 +101,15 @@ class MainWindowTest : public ::testing::Test {
       ASSERT_NE(label, nullptr) << def.labelName;
       EXPECT_EQ(label->isEnabled(), model->Enabled()) << def.labelName;
     }
+  }
+
+  // Printouts of the window go to this PDF file in the scratch folder.
+  std::unique_ptr<QPrinter> PdfPrinter(const QString& name) {
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath(name));
+    window->printer = printer.get();
+    return printer;
   }
 
   std::string TempFile(const char* name) const {

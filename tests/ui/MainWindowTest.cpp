@@ -325,14 +325,10 @@ TEST_F(MainWindowTest, PressingInThePlotShowsACrosshairUntilTheRelease) {
 TEST_F(MainWindowTest, LoadDiagramPrintsToTheGivenPrinter) {
   RunSieveCase();
   host.boxes.clear();
-  const QString pdf = dir.filePath("diagram.pdf");
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
-  window->printer = &printer;
+  const auto printer = PdfPrinter("diagram.pdf");
   Item(Menu("&R 报表"), "&D 打印负荷性能图")->trigger();
   EXPECT_TRUE(host.boxes.empty());
-  QFileInfo file(pdf);
+  QFileInfo file(printer->outputFileName());
   ASSERT_TRUE(file.exists());
   EXPECT_GT(file.size(), 0);
 }

@@ -165,20 +165,16 @@ TEST_F(ReportCommandsTest, AFileThatCannotBeWrittenIsReportedAndEarlierFilesStay
 TEST_F(ReportCommandsTest, PrintedReportHoldsTheReportTextOnPortraitPages) {
   RunSieveCase();
   ReportItem("&M 生成报表")->trigger();
-  const QString pdf = dir.filePath("report.pdf");
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
-  window->printer = &printer;
+  const auto printer = PdfPrinter("report.pdf");
   // The diagram's printout may turn the page; the report's is portrait whatever came before.
   Item(Menu("&R 报表"), "&D 打印负荷性能图")->trigger();
   ReportItem("&P 打印报表")->trigger();
   EXPECT_TRUE(host.boxes.empty());
-  EXPECT_EQ(printer.docName(), "计算报表");
-  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(printer->docName(), "计算报表");
+  EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
 
   QPdfDocument document;
-  ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+  ASSERT_EQ(document.load(printer->outputFileName()), QPdfDocument::Error::None);
   ASSERT_GE(document.pageCount(), 1);
   QString text;
   for (int page = 0; page < document.pageCount(); ++page)
