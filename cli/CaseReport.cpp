@@ -47,7 +47,7 @@ nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>&
                       {"unit", form.Unit(def.var).GetUnit()},
                       {"state", FieldState(form, f)}});
   }
-  return {{"trayType", form.TrayType().Items()[static_cast<size_t>(form.TrayType().ItemIndex())]},
+  return {{"trayType", form.TrayType().Text()},
           {"fields", fields},
           {"messages", form.MemoMessage().Lines()},
           {"notices", boxes}};

@@ -10,6 +10,11 @@ namespace {
 constexpr size_t kMaxFactorChars = 50;
 }  // namespace
 
+const std::string& TComboBox::Text() const {
+  static const std::string kNone;
+  return itemIndex_ < 0 ? kNone : items_[static_cast<size_t>(itemIndex_)];
+}
+
 void TComboBox::SetItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
   if (index == itemIndex_) return;
@@ -23,8 +28,7 @@ void TComboBox::UserSelect(int index) {
 }
 
 std::string TComboBoxU::GetUnit() const {
-  if (ItemIndex() < 0) return "";
-  const std::string& item = Items()[static_cast<size_t>(ItemIndex())];
+  const std::string& item = Text();
   return RemoveBlanks(std::string_view(item).substr(0, item.find('|')));
 }
 

@@ -16,6 +16,8 @@ class TComboBox : public TControl {
 
   const std::vector<std::string>& Items() const { return items_; }
   int ItemIndex() const { return itemIndex_; }
+  // The selected item, or "" when nothing is selected.
+  const std::string& Text() const;
   // A change from program code: runs no change operation. -1 selects nothing.
   void SetItemIndex(int index);
   // A change by the user: selects, then runs the change operation.

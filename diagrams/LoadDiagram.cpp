@@ -18,12 +18,7 @@ bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data) {
 
 LoadDiagramPlot PlanLoadDiagram(CalcEnv& env, const DiagramData& data) {
   LoadDiagramPlot plot;
-  const TComboBox& trayType = env.form.TrayType();
-  int index = trayType.ItemIndex();
-  if (index >= 0 && index < static_cast<int>(trayType.Items().size())) {
-    plot.title = trayType.Items()[static_cast<size_t>(index)];
-  }
-  plot.title += kLoadDiagramTitleSuffix;
+  plot.title = env.form.TrayType().Text() + kLoadDiagramTitleSuffix;
 
   const EntrainmentInputs in = ReadEntrainmentInputs(env);
   plot.entrainment = [in](double L) { return Entrainment(in, L); };

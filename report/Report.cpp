@@ -49,12 +49,6 @@ std::string FormatFixed(double x, int decimals) {
   return std::string(buf.data(), end);
 }
 
-std::string SelectedText(const TComboBox& box) {
-  int i = box.ItemIndex();
-  if (i < 0 || i >= static_cast<int>(box.Items().size())) return {};
-  return box.Items()[static_cast<size_t>(i)];
-}
-
 void AppendLine(Report& report, std::string text, int points, bool bold) {
   report.push_back({std::move(text), points * 2, bold});
 }
@@ -72,7 +66,7 @@ void AppendChoiceLine(const KolvaneForm& form, Report& report, const TComboBox& 
     caption = label ? label->Caption() : std::string(def.caption);
   }
   report.push_back({std::string(kIndent, ' ') + PadRight(caption, kLabelWidth) +
-                    PadRight(SelectedText(box), kUnitWidth)});
+                    PadRight(box.Text(), kUnitWidth)});
 }
 
 constexpr std::string_view kProjectFields[] = {"OBJNameD", "OBJProcD", "DeviceNameD", "DeviceNoD",
@@ -141,14 +135,14 @@ void AppendFieldLines(const TForm& form, Report& report, std::span<const std::st
     const auto* label = form.Find<TLabel>(stem + "L");
     const auto* unit = form.Find<TComboBox>(stem + "U");
     report.push_back({FormatFieldLine(label ? label->Caption() : std::string(), field->Text(),
-                                      unit ? SelectedText(*unit) : std::string(), decimals)});
+                                      unit ? unit->Text() : std::string(), decimals)});
   }
 }
 
 Report BuildReport(const KolvaneForm& form) {
   Report r;
   AppendLine(r, "", 10, false);
-  AppendLine(r, "          " + SelectedText(form.TrayType()) + "塔流体力学计算报告", 14, true);
+  AppendLine(r, "          " + form.TrayType().Text() + "塔流体力学计算报告", 14, true);
   AppendLine(r, "        ━━━━━━━━━━━━━", 14, true);
   AppendHeading(r, "       项目信息:");
   AppendFieldLines(form, r, kProjectFields, 4);

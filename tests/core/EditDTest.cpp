@@ -149,5 +149,18 @@ TEST(ComboBoxU, LayoutSelectsTheFirstItemAndProgramSelectionKeepsTheFactor) {
   EXPECT_EQ(unit.GetUnit(), "cm");
 }
 
+// A damaged project can leave a list with nothing selected; readers of the selection get "".
+TEST(ComboBox, TextOfTheSelectionAndOfNoSelection) {
+  KolvaneForm form;
+  TComboBox& trayType = form.TrayType();
+  trayType.SetItemIndex(0);
+  EXPECT_EQ(trayType.Text(), "筛板");
+  trayType.SetItemIndex(99);  // out of range selects nothing
+  EXPECT_EQ(trayType.ItemIndex(), -1);
+  EXPECT_EQ(trayType.Text(), "");
+  form.Unit(Var::HT).SetItemIndex(-1);
+  EXPECT_EQ(form.Unit(Var::HT).GetUnit(), "");
+}
+
 }  // namespace
 }  // namespace kolvane
