@@ -11,7 +11,6 @@ namespace kolvane::ui {
 
 namespace {
 
-constexpr double kPointsPerPixel = 72.0 / 96.0;
 // 宋体 first, for the saved file and where it is installed.
 const QStringList kReportFamilies = {QStringLiteral("宋体"),
                                      QStringLiteral("Noto Sans Mono CJK SC")};
@@ -30,12 +29,9 @@ QTextCharFormat LineFormat(const report::ReportLine& line) {
 }
 
 int HalfPoints(const QTextCharFormat& format) {
-  if (format.hasProperty(QTextFormat::FontPointSize))
-    return static_cast<int>(std::lround(format.fontPointSize() * 2));
-  if (format.hasProperty(QTextFormat::FontPixelSize))
-    return static_cast<int>(
-        std::lround(format.intProperty(QTextFormat::FontPixelSize) * kPointsPerPixel * 2));
-  return report::kDefaultHalfPoints;
+  // Only styled runs carry a size; pasted text comes in plain and takes the format around it.
+  if (!format.hasProperty(QTextFormat::FontPointSize)) return report::kDefaultHalfPoints;
+  return static_cast<int>(std::lround(format.fontPointSize() * 2));
 }
 
 bool Bold(const QTextCharFormat& format) {
@@ -73,18 +69,16 @@ void ShowReport(QTextEdit& view, const report::Report& report) {
   view.clear();
   QTextCursor cursor(view.document());
   cursor.beginEditBlock();
-  bool first = true;
-  bool continuing = false;  // the line before ended without its paragraph
-  for (const report::ReportLine& line : report) {
-    if (!first && !continuing) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    first = false;
+  for (size_t i = 0; i < report.size(); ++i) {
+    const report::ReportLine& line = report[i];
+    const bool paragraphStart = i == 0 || report[i - 1].paragraphEnd;
+    if (i > 0 && paragraphStart) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     const QTextCharFormat format = LineFormat(line);
     // An empty line keeps its format on the paragraph, where typing into it picks it up.
-    if (line.text.empty() && !continuing)
+    if (line.text.empty() && paragraphStart)
       cursor.setBlockCharFormat(format);
     else
       cursor.insertText(QString::fromStdString(line.text), format);
-    continuing = !line.paragraphEnd;
   }
   cursor.endEditBlock();
   view.moveCursor(QTextCursor::Start);
