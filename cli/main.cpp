@@ -1,5 +1,4 @@
 // kolvane-cli: the calculation without a window.
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <QGuiApplication>
@@ -14,11 +13,9 @@
 #include "core/CommonPass.h"
 #include "core/Errors.h"
 #include "core/HttpCapacityFactor.h"
-#include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "project/ProjectCommands.h"
-#include "project/SaveFormData.h"
 #include "report/Report.h"
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
@@ -77,12 +74,8 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   LoadDiagramPainter painter(env);
   env.loadDiagramPaint = [&painter] { painter.LoadDiagramPaint(); };
   UpdateTrayControls(env);  // as the window does when it opens
-  if (!o.templateFile.empty()) {
-    // New: every numeric field empty, the template read over them, defaults where still empty.
-    for (const VariableDef& def : Variables())
-      ClearComputed(form.Field(def.var));
-    ReadProjectOrFail(env, o.templateFile);
-    params.ApplyNewProjectDefaults(form);
+  if (!o.templateFile.empty() && !StartNewCase(env, params, o.templateFile)) {
+    throw std::invalid_argument("'" + o.templateFile + "' is no project file");
   }
   if (!o.project.empty()) ReadProjectOrFail(env, o.project);
 

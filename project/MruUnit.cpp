@@ -264,4 +264,11 @@ void TMostRecentFiles::SaveOnExit() noexcept {
   }
 }
 
+void SetUpMainWindowList(TMostRecentFiles& list) {
+  list.SetMaxFiles(9);
+  list.SetShowFullPath(true);
+  list.SetMenuPosition(6);
+  list.SetFileExt("try");
+}
+
 }  // namespace kolvane

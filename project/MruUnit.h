@@ -135,4 +135,8 @@ class TMostRecentFiles {
   std::vector<std::string> files_;
 };
 
+// The main window's list: nine ".try" projects shown with their full paths, inserted after the
+// File menu's six fixed items.
+void SetUpMainWindowList(TMostRecentFiles& list);
+
 }  // namespace kolvane

@@ -67,12 +67,32 @@ bool ReadProjectFile(CalcEnv& calc, const std::string& fileName) {
   return ReadFormFile(calc.form, fileName);
 }
 
+bool StartNewCase(CalcEnv& calc, const TFormParams& params, const std::string& templateFile) {
+  for (const auto& c : calc.form.Components()) {
+    if (c->ClassName() == "TEditD") ClearComputed(static_cast<TEditD&>(*c));
+  }
+  bool read = templateFile.empty() || ReadProjectFile(calc, templateFile);
+  params.ApplyNewProjectDefaults(calc.form);
+  return read;
+}
+
 void ProjectCommands::WriteProject(const std::string& fileName) const {
   WriteProjectFile(form_, fileName, compressProjectFiles);
 }
 
 void ProjectCommands::ReadProject(const std::string& fileName) {
-  ReadProjectFile(calc_, fileName);
+  try {
+    ReadProjectFile(calc_, fileName);
+  } catch (...) {
+    ForgetProjectName();
+    throw;
+  }
+}
+
+void ProjectCommands::ForgetProjectName() {
+  projectFileName_.clear();
+  SetCaption(kAppCaption);
+  form_.SetModified(true);
 }
 
 void ProjectCommands::SetCaption(std::string caption) {
@@ -94,7 +114,13 @@ void ProjectCommands::AskSaveChanges() {
     if (!chosen) return;
     projectFileName_ = lastSavedName_ = *chosen;
   }
-  WriteProject(projectFileName_);
+  try {
+    WriteProject(projectFileName_);
+  } catch (...) {
+    // Not saved after all: the next command must ask again.
+    form_.SetModified(true);
+    throw;
+  }
   ShowProjectTitle(true);
 }
 
@@ -111,13 +137,14 @@ void ProjectCommands::MFNewClick() {
   auto projectFile = host_.SaveFileDialog(DataSaveDialog());
   if (!projectFile) return;
   lastSavedName_ = *projectFile;
-  for (const auto& c : form_.Components()) {
-    if (c->ClassName() == "TEditD") ClearComputed(static_cast<TEditD&>(*c));
+  try {
+    StartNewCase(calc_, params_, templateFile.value_or(""));
+  } catch (...) {
+    ForgetProjectName();
+    throw;
   }
-  if (templateFile) ReadProject(*templateFile);
   projectFileName_ = *projectFile;
   if (restartLoadDiagram) restartLoadDiagram();
-  params_.ApplyNewProjectDefaults(form_);
   ShowProjectTitle(false);
 }
 
@@ -156,17 +183,13 @@ void ProjectCommands::MRFMenuClick(const std::string& fileName) {
   form_.SetRecalcPending(true);
   projectFileName_ = fileName;
   ReadProject(fileName);
-  recent_.AddFile(fileName);
-  SetCaption(std::string(kAppCaption) + "-[" + projectFileName_ + "]");
-  form_.SetModified(false);
   FinishOpen();
 }
 
 void ProjectCommands::MFSaveClick() {
   if (projectFileName_.empty()) {
-    auto chosen = host_.SaveFileDialog(DataSaveDialog());
-    if (!chosen) return;
-    projectFileName_ = lastSavedName_ = *chosen;
+    MFAsClick();
+    return;
   }
   WriteProject(projectFileName_);
   ShowProjectTitle(true);

@@ -24,6 +24,10 @@ void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool
 // when the file does not exist or is no project file.
 bool ReadProjectFile(CalcEnv& calc, const std::string& fileName);
 
+// New's fields: every numeric field emptied, the template (none when empty) read over them, then
+// the defaults where still empty. False when the template is no project file.
+bool StartNewCase(CalcEnv& calc, const TFormParams& params, const std::string& templateFile);
+
 class ProjectCommands {
  public:
   ProjectCommands(KolvaneForm& form, CalcEnv& calc, const TFormParams& params,
@@ -60,6 +64,9 @@ class ProjectCommands {
   FileDialogRequest TemplateOpenDialog() const;
   FileDialogRequest TemplateSaveDialog() const;
   void SetCaption(std::string caption);
+  // After a read that failed halfway the fields hold part of a file: neither that file nor the
+  // project open before holds them, so the next Save asks for a name instead of overwriting.
+  void ForgetProjectName();
   // Open's steps after the file was read: a clean diagram, two passes, the report, the title.
   void FinishOpen();
 

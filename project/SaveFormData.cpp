@@ -110,7 +110,13 @@ std::string RecordValue(TComponent& component, const SavedProperty& saved) {
     throw std::logic_error(std::string(component.ClassName()) + " has no property " +
                            std::string(saved.property));
   }
-  return property->Get();
+  std::string value = property->Get();
+  // A line break would end the record early and shift every record after it.
+  if (value.find(kLineEnd) != std::string::npos) {
+    throw EConvertError("The form record of " + component.Name() + " cannot be saved: its " +
+                        std::string(saved.property) + " holds a line break");
+  }
+  return value;
 }
 
 std::string BlockToGbk(const std::string& block, const std::string& componentName) {

@@ -256,7 +256,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
 
   BuildMenus();
   BuildToolBar();
-  recent_.SetMenuPosition(6);
+  SetUpMainWindowList(recent_);
   recent_.SetOwnerMenuItem(&fileMenuModel_);
   recent_.OnMenuClick = [this](const std::string& fileName) {
     Guarded([&] { commands_.MRFMenuClick(fileName); });

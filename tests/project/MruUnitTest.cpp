@@ -73,11 +73,8 @@ class Mru : public ::testing::Test {
   // Set up as the main window does at creation.
   std::unique_ptr<TMostRecentFiles> MainWindowList(bool load = true) {
     auto mrf = std::make_unique<TMostRecentFiles>(host_, exe_);
-    mrf->SetMaxFiles(9);
-    mrf->SetShowFullPath(true);
+    SetUpMainWindowList(*mrf);
     mrf->SetOwnerMenuItem(&menu_);
-    mrf->SetMenuPosition(6);
-    mrf->SetFileExt("try");
     mrf->OnMenuClick = [this](const std::string& f) { opened_.push_back(f); };
     if (load) mrf->Loaded();
     return mrf;

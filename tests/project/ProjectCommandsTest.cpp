@@ -24,7 +24,7 @@ struct ProjectWindow : EngineCase {
   int restarts = 0;
 
   ProjectWindow() {
-    recent.SetFileExt("try");
+    SetUpMainWindowList(recent);
     recent.SetOwnerMenuItem(&fileMenu);
     commands.makeReport = [this] { ++reports; };
     commands.restartLoadDiagram = [this] { ++restarts; };
@@ -260,6 +260,69 @@ TEST_F(ProjectFixture, AMissingFileOpensNothingButTakesTheName) {
   EXPECT_FALSE(Exists("gone.try"));
   commands.MFSaveClick();
   EXPECT_TRUE(Exists("gone.try"));
+}
+
+// A file that fails halfway leaves part of itself in the fields. Neither it nor the project open
+// before holds them, so no name stays that the next Save would overwrite without asking.
+TEST(ProjectCommandsFailedRead, NoNameIsLeftToOverwrite) {
+  // A compressed project whose stream is broken: the read fails after it has begun.
+  const std::string kDamaged = std::string("\x40\0\0\0", 4) + std::string(100, 'a');
+  struct Case {
+    const char* command;
+    void (*run)(ProjectWindow&);
+  } cases[] = {
+      {"open",
+       [](ProjectWindow& w) {
+         w.Answer(w.File("bad.try"));
+         w.commands.MFOpenClick(true);
+       }},
+      {"recent file", [](ProjectWindow& w) { w.commands.MRFMenuClick(w.File("bad.try")); }},
+      {"new from a template",
+       [](ProjectWindow& w) {
+         w.Answer(w.File("bad.try"));  // the template
+         w.Answer(w.File("new.try"));
+         w.commands.MFNewClick();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ProjectWindow w;
+    w.EnterSieveCase();
+    w.Answer(w.File("good.try"));
+    w.commands.MFAsClick();
+    const std::string good = ReadBytes(w.dir / "good.try");
+    WriteBytes(w.dir / "bad.try", kDamaged);
+    EXPECT_ANY_THROW(c.run(w));
+    EXPECT_EQ(w.commands.ProjectFileName(), "");
+    EXPECT_EQ(w.commands.Caption(), kAppCaption);
+    EXPECT_TRUE(w.form.Modified());
+    w.Answer(std::nullopt);
+    w.commands.MFSaveClick();  // asks for a name; cancelled
+    EXPECT_EQ(w.host.fileDialogs.back().title, "保存项目文件");
+    EXPECT_EQ(ReadBytes(w.dir / "good.try"), good);
+    EXPECT_EQ(ReadBytes(w.dir / "bad.try"), kDamaged);
+    EXPECT_FALSE(w.Exists("new.try"));
+  }
+}
+
+TEST_F(ProjectFixture, AFailedSaveAfterTheQuestionStillCountsAsModified) {
+  Enter(Var::Denv, "2.85");
+  WriteBytes(dir / "file", "x");
+  commands.SetProjectFileName(File("file") + "/a.try");  // a folder that cannot exist
+  host.answers.push_back(MsgResult::Yes);
+  EXPECT_THROW(commands.AskSaveChanges(), EFileError);
+  EXPECT_TRUE(form.Modified());
+}
+
+TEST_F(ProjectFixture, ALineBreakInATextIsRefusedBeforeTheFileIsTouched) {
+  form.Find<TEdit>("OBJNoteD")->SetText("line 1\r\nline 2");
+  EXPECT_THROW(WriteProjectFile(form, File("a.try"), true), EConvertError);
+  EXPECT_FALSE(Exists("a.try"));
+  form.Find<TEdit>("OBJNoteD")->SetText("one line\nis fine");  // a bare LF ends no record
+  WriteProjectFile(form, File("a.try"), true);
+  EngineCase other;
+  ASSERT_TRUE(ReadProjectFile(other.env, File("a.try")));
+  EXPECT_EQ(other.form.Find<TEdit>("OBJNoteD")->Text(), "one line\nis fine");
 }
 
 }  // namespace

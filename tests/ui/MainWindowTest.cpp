@@ -270,10 +270,20 @@ TEST_F(MainWindowTest, SavedProjectsAppearAsRecentFilesAndOpenFromThere) {
   // The list's own separator, newest first, then the fixed separator before Exit.
   EXPECT_EQ(captions[5], "&T 存为模板");
   EXPECT_EQ(captions[6], "-");
-  EXPECT_TRUE(captions[7].contains("b.try")) << captions[7].toStdString();
-  EXPECT_TRUE(captions[8].contains("a.try")) << captions[8].toStdString();
+  // Whole paths, numbered.
+  EXPECT_EQ(captions[7], QString::fromStdString("&1  " + b));
+  EXPECT_EQ(captions[8], QString::fromStdString("&2  " + a));
   EXPECT_EQ(captions[9], "-");
   EXPECT_EQ(captions[10], "&E 退出");
+
+  // A template opened as a project is not listed.
+  const std::string t = (std::filesystem::path(dir.path().toStdString()) / "t.trt").string();
+  host.fileAnswers.push_back(t);
+  Item(window->FileMenu(), "&T 存为模板")->trigger();
+  host.fileAnswers.push_back(t);
+  Item(window->FileMenu(), "&O 打开")->trigger();
+  EXPECT_EQ(Captions(window->FileMenu()->actions()), captions);
+  items = window->FileMenu()->actions();
 
   items[8]->trigger();
   EXPECT_TRUE(window->windowTitle().endsWith("a.try]")) << window->windowTitle().toStdString();
