@@ -265,11 +265,12 @@ void CheckAfterLoop(CalcEnv& env) {
 }
 
 // The tray-type pass at the end of the common pass; its errors end in "计算未完成!", not in
-// the window's error report. Tells whether it ran and whether it changed hp.
-bool TrayPassMovingHp(CalcEnv& env, bool& movedHp) {
+// the window's error report. Tells whether it ran and whether it changed hp. Only the first
+// round of a pass points out a small pitch ratio: one exit of a field, one box.
+bool TrayPassMovingHp(CalcEnv& env, bool& movedHp, bool firstRound) {
   std::string before = env.F(Var::hp).Text();
   try {
-    doDExit(env, nullptr);
+    doDExit(env, nullptr, firstRound);
   } catch (const std::exception&) {
     movedHp = false;
     return false;
@@ -301,11 +302,11 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   // The downcomer backup reads hp, which only the tray-type pass writes: while that pass moves
   // hp, the loop runs again, so that the pass ends with a backup of the present hp.
   bool movedHp = false;
-  bool trayPassOk = TrayPassMovingHp(env, movedHp);
+  bool trayPassOk = TrayPassMovingHp(env, movedHp, true);
   for (int round = 0; trayPassOk && movedHp && round < kBackupRounds; ++round) {
     RunLoop(env, n);
     CheckAfterLoop(env);
-    trayPassOk = TrayPassMovingHp(env, movedHp);
+    trayPassOk = TrayPassMovingHp(env, movedHp, false);
   }
   // The scan of the last round tells whether the case is complete.
   if (!env.resultsValid) env.Message(kCalcIncomplete);

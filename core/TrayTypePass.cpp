@@ -166,10 +166,10 @@ double PatternFactor(int arrangement) {
   return arrangement == 1 ? kPi / 4 : kPi / (2 * std::sqrt(3.0));
 }
 
-void UpdateTrayControls(CalcEnv& env) {
+void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
   int type = env.TrayType();
   TEditD& ktd = env.F(Var::ktd);
-  if (!Blank(ktd) && ktd.ValueSI() < 1.1) {
+  if (warnPitchRatio && !Blank(ktd) && ktd.ValueSI() < 1.1) {
     env.host.ShowMessage(kPitchRatioTooSmall);
     env.host.FocusControl(ktd);
   }
@@ -208,9 +208,9 @@ void UpdateTrayControls(CalcEnv& env) {
   if (holePicker && Blank(env.F(Var::Do))) env.F(Var::Do).SetValueSI(0.05);
 }
 
-void doDExit(CalcEnv& env, const TComponent* sender) {
+void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
   if (!env.calcEnabled) return;
-  UpdateTrayControls(env);
+  UpdateTrayControls(env, warnPitchRatio);
   if (Blank(env.F(Var::nb)) && AllFilled({&env.F(Var::D)})) {
     env.F(Var::nb).SetValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
   }

@@ -25,11 +25,11 @@ double OrificeCoefficient(double phi, double s);
 double PatternFactor(int arrangement);
 
 // Enables the tray fields and pickers by tray type and passes and fills their defaults, all as
-// ordinary inputs.
-void UpdateTrayControls(CalcEnv& env);
+// ordinary inputs. A pitch ratio below 1.1 is pointed out unless `warnPitchRatio` is false.
+void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio = true);
 
 // With a sender (the user chose a list item or a picker value) it ends with the common pass.
-void doDExit(CalcEnv& env, const TComponent* sender);
+void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio = true);
 
 // A choice list changed by the user: the calculation is due and the tray-type pass runs.
 void CBTTChange(CalcEnv& env, TComboBox& list);

@@ -122,6 +122,18 @@ TEST_F(EngineFixture, PitchRatioBelowOnePointOneWarnsAtEveryPass) {
   EXPECT_EQ(host.boxes.size(), 2u);
 }
 
+// The common pass may run the tray-type pass up to four times; the user still hears of a small
+// pitch ratio once a field exit, not once a round.
+TEST_F(EngineFixture, OneExitOfAFieldWarnsOfASmallPitchRatioOnce) {
+  EnterSieveCase();
+  F(Var::ktd).SetText("1.05");
+  F(Var::t).SetText("");
+  Pass();
+  EXPECT_EQ(std::count_if(host.boxes.begin(), host.boxes.end(),
+                          [](const MessageBoxRequest& b) { return b.text == "孔距/孔径必须≥1.1"; }),
+            1);
+}
+
 TEST_F(EngineFixture, SievePitchEstimateInWholeMillimetres) {
   EnterSieveCase();
   Pass();
