@@ -3,8 +3,9 @@
 #include <QFont>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "core/Numbers.h"
 
 namespace kolvane::chart {
 
@@ -146,7 +147,9 @@ TickChoice ChooseTicks(double lo, double hi, double step, int rangeMode, int slo
       minor = w / 5;
     }
     int count = 0;
-    for (double k = std::trunc(lo / major - 1); count < 100000; ++k) {
+    // Bounded by steps, not by ticks found: far from zero ++k stops moving k.
+    double k = std::trunc(lo / major - 1);
+    for (int step = 0; step < 100000; ++step, ++k) {
       const int p = PixelAlong(k * major, lo, hi, len);
       if (p > len) break;
       if (p >= 0) ++count;
@@ -175,14 +178,10 @@ TickChoice ChooseTicks(double lo, double hi, double step, int rangeMode, int slo
 }
 
 std::string FormatTickLabel(double value, int decimals, bool plain, const std::string& suffix) {
-  char buf[64];
+  // The window runs in the user's C locale; the labels keep the decimal point all the same.
   const int digits = std::clamp(decimals, 0, 20);
-  if (plain) {
-    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.*E", std::min(digits, 6), value);
-  }
-  std::string text = buf;
+  std::string text =
+      plain ? FormatFixed(value, digits) : FormatScientific(value, std::min(digits, 6));
   // A value that rounds to zero is written without a sign.
   if (text[0] == '-' && text.find_first_of("123456789", 1) == std::string::npos) text.erase(0, 1);
   return text + suffix;

@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +102,27 @@ std::optional<long long> TryParseInteger(std::string_view text) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return value;
+}
+
+std::string FormatFixed(double x, int decimals) {
+  // Past 30 decimals a fixed format only adds zeros no reader wants.
+  decimals = std::clamp(decimals, 0, 30);
+  // Room for the largest double written out in full.
+  std::array<char, 400> buf{};
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return FormatStored(x);
+  return std::string(buf.data(), end);
+}
+
+std::string FormatScientific(double x, int decimals) {
+  std::array<char, 64> buf{};
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x,
+                                 std::chars_format::scientific, std::clamp(decimals, 0, 30));
+  if (ec != std::errc()) return FormatStored(x);
+  std::string text(buf.data(), end);
+  if (auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+  return text;
 }
 
 std::string FormatGeneral(double x, int digits, int expDigits) {

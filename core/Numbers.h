@@ -32,6 +32,14 @@ inline std::string FormatShown(double x) {
   return FormatGeneral(x, 7, 4);
 }
 
+// Fixed notation with `decimals` decimals (0 to 30), whatever the C locale: "2.5000". A value too
+// large to write out gets its stored text instead.
+std::string FormatFixed(double x, int decimals);
+
+// Scientific notation with `decimals` mantissa decimals and a capital E, whatever the C locale:
+// "2.50E+03".
+std::string FormatScientific(double x, int decimals);
+
 // Nearest integer, ties to even (diameters, widths, hole counts, passes).
 double RoundHalfEven(double x);
 

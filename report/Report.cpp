@@ -1,8 +1,6 @@
 #include "report/Report.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "core/ComboBoxU.h"
 #include "core/EditD.h"
@@ -18,8 +16,6 @@ constexpr size_t kIndent = 8;
 constexpr size_t kLabelWidth = 20;
 constexpr size_t kValueWidth = 16;
 constexpr size_t kUnitWidth = 20;
-// Past this a fixed format only adds zeros no reader wants.
-constexpr int kMaxDecimals = 30;
 
 size_t CharWidth(std::string_view ch) {
   if (auto gbk = CharToGbk(ch)) return gbk->size();
@@ -37,16 +33,6 @@ std::string PadRight(std::string_view text, size_t width) {
   size_t w = GbkWidth(text);
   if (w < width) out.append(width - w, ' ');
   return out;
-}
-
-std::string FormatFixed(double x, int decimals) {
-  decimals = std::clamp(decimals, 0, kMaxDecimals);
-  // Room for the largest double written out in full.
-  std::array<char, 400> buf{};
-  auto [end, ec] =
-      std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return FormatStored(x);
-  return std::string(buf.data(), end);
 }
 
 void AppendLine(Report& report, std::string text, int points, bool bold) {

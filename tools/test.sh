@@ -3,8 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-# One test opens the saved report in LibreOffice, as an engineer's word processor would.
-bash tools/install-packages.sh --no-install-recommends libreoffice-writer-nogui
+# One test opens the saved report in LibreOffice, as an engineer's word processor would; another
+# formats numbers under a German locale, where the decimal separator is a comma.
+bash tools/install-packages.sh --no-install-recommends libreoffice-writer-nogui locales
+if ! locale -a | grep -qix 'de_DE.utf-\?8'; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
 # The form record reader against random and mutated files, for a fixed time.
 bash tools/fuzz.sh
 export QT_QPA_PLATFORM=offscreen

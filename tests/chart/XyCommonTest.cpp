@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cmath>
 #include <limits>
 
@@ -121,6 +123,8 @@ TEST(XyCommon, TickChoiceSurvivesDegenerateAxes) {
     EXPECT_TRUE(t.major > 0) << hi;
   }
   EXPECT_GT(ChooseTicks(0, 1, 0, 0, 0, 300).major, 0);
+  // Far from zero, where adding one to a tick number no longer changes it.
+  EXPECT_GT(ChooseTicks(std::ldexp(1.0, 54) + 4, std::ldexp(1.0, 54) + 20, 0, 0, 20, 300).major, 0);
   EXPECT_GT(ChooseTicks(0, 1, 0, 0, 20, 0).major, 0);
 }
 
@@ -140,7 +144,17 @@ TEST(XyCommon, TickLabels) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatTickLabel(c.value, c.decimals, true, c.suffix), c.text) << c.value;
   }
-  EXPECT_NE(FormatTickLabel(500, 0, false, "").find('E'), std::string::npos);
+  EXPECT_EQ(FormatTickLabel(500, 0, false, ""), "5E+02");
+  EXPECT_EQ(FormatTickLabel(2500, 2, false, ""), "2.50E+03");
+}
+
+// The window runs in the user's locale; a German one must not turn the labels' points into commas.
+TEST(XyCommon, TickLabelsKeepTheDecimalPointInAnyLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  EXPECT_EQ(FormatTickLabel(2.5, 1, true, ""), "2.5");
+  EXPECT_EQ(FormatTickLabel(2500, 2, false, ""), "2.50E+03");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(XyCommon, TitleBarSplitsOffTheUnit) {

@@ -72,6 +72,8 @@ TEST(Numbers, DecimalPointIgnoresTheLocale) {
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
   EXPECT_EQ(TryParseNumber("1.5"), 1.5);
   EXPECT_EQ(FormatStored(1.5), "1.5");
+  EXPECT_EQ(FormatFixed(2.5, 4), "2.5000");
+  EXPECT_EQ(FormatScientific(2500, 2), "2.50E+03");
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
