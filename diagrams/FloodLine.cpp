@@ -1,6 +1,7 @@
 #include "diagrams/FloodLine.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/CheckedMath.h"
 #include "core/CommonPass.h"
@@ -71,7 +72,7 @@ double FloodOrificeCoefficient(const FloodInputs& in) {
   }
 }
 
-double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0) {
+double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0, double& floodFactor) {
   double V = V0;
   for (int step = 0; step < kFloodLoadMaxIterations; ++step) {
     double Vprev = V;
@@ -97,7 +98,7 @@ double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0) {
       env.Message(kCalcIncomplete);
       throw EDowncomerFlooded();
     }
-    SetComputed(env.F(Var::FaF), clFormula, 1e-6, Hd / (in.kb * (in.HT + in.hw)) * 100);
+    floodFactor = Hd / (in.kb * (in.HT + in.hw)) * 100;
     V = Finite(C0 * (kPi * in.n * in.d0 * in.d0 / 4) *
                Sqrt((Hmax - Hd) * 19.6 * (in.rhoL / in.rhoV) * (in.rhoL - in.rhoV) / in.rhoL));
     if (Finite(std::fabs(V - Vprev) / Vprev) <= 0.001) break;
@@ -122,11 +123,13 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
   // The crossing search starts from the last load found; when no grid point had one, from the
   // operating line at the upper limit.
   double V = r * in.lmax;
+  // Some 800 steps per line; the field, which the window redraws on each change, takes the last.
+  double floodFactor = std::numeric_limits<double>::quiet_NaN();
   // A failed point lies at 1.5 Vs in m3/s, almost on the x axis: it shows the failure.
   auto flood = [&](double L, double start, int liquidEntry, int vapourEntry) {
     data[liquidEntry] = 3600 * L;
     try {
-      V = FloodLoad(env, in, L, start);
+      V = FloodLoad(env, in, L, start, floodFactor);
       data[vapourEntry] = 3600 * V;
     } catch (const EDowncomerFlooded&) {
       data[vapourEntry] = 1.5 * in.Vs;
@@ -164,6 +167,7 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
   }
   data[kFloodCrossLiquid] = 3600 * L;
   data[kFloodCrossVapour] = 3600 * V;
+  if (std::isfinite(floodFactor)) SetComputed(env.F(Var::FaF), clFormula, 1e-6, floodFactor);
   env.resultsValid = true;
 }
 

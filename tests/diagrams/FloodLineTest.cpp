@@ -34,16 +34,23 @@ TEST_F(FloodLineTest, PlainAndNotchedWeirCrest) {
     SCOPED_TRACE(c.hn);
     Enter(Var::Hn, c.hn);
     FloodInputs in = ReadFloodInputs(env);
-    EXPECT_TRUE(Near(c.V, FloodLoad(env, in, 0.004, 450 * 0.004), 1e-9));
-    EXPECT_TRUE(Near(c.FaF, SI(Var::FaF), 1e-6));
-    EXPECT_EQ(F(Var::FaF).Color(), clSilver);
+    double floodFactor = 0;
+    EXPECT_TRUE(Near(c.V, FloodLoad(env, in, 0.004, 450 * 0.004, floodFactor), 1e-9));
+    EXPECT_TRUE(Near(c.FaF, floodFactor, 1e-6));
   }
 }
 
 TEST_F(FloodLineTest, GridAndCrossingWithTheOperatingLine) {
   data.weepPointIndex = 5;
   env.resultsValid = true;
+  // Hundreds of steps, one write of the percent of flood: the window redraws on each.
+  int faFWrites = 0;
+  F(Var::FaF).SetObserver([&] { ++faFWrites; });
   BFloodcurveClick(env, data);
+  F(Var::FaF).SetObserver(nullptr);
+  EXPECT_LE(faFWrites, 4);  // text, colour, read-only, cursor
+  EXPECT_FALSE(F(Var::FaF).Text().empty());
+  EXPECT_EQ(F(Var::FaF).Color(), clSilver);
   EXPECT_TRUE(env.resultsValid);
   EXPECT_EQ(data.weepPointIndex, -1);
   for (int i = 0; i < kDiagramGridPoints; ++i)
