@@ -338,16 +338,28 @@ void XyGraph::GraphFunction(int pixelStep, FunctionRef<double(double)> f, double
   const bool endInside = b <= xhi;
   const int endColumn = endInside ? XPixel(g, b) : right;
   int column = a > xlo ? XPixel(g, a) : g.left;
-  double x = a > xlo ? a : XData(g, g.left);
-  GraphMoveTo(x, f(x));
+  // A sample that is no number lifts the pen: the curve has a gap there, not a stroke to the
+  // edge of the surface.
+  bool penDown = false;
+  auto plot = [&](double x) {
+    const double y = f(x);
+    if (!std::isfinite(y)) {
+      penDown = false;
+    } else if (penDown) {
+      GraphLineTo(x, y);
+    } else {
+      GraphMoveTo(x, y);
+      penDown = true;
+    }
+  };
+  plot(a > xlo ? a : XData(g, g.left));
   while (column < right) {
     column = std::min(column + pixelStep, right);
     if (endInside && column >= endColumn) {
-      GraphLineTo(b, f(b));
+      plot(b);
       break;
     }
-    x = XData(g, column);
-    GraphLineTo(x, f(x));
+    plot(XData(g, column));
   }
 }
 

@@ -70,6 +70,8 @@ class XyGraph {
   // Returns the text's box, or nothing when the anchor is off the surface.
   std::optional<QRect> GraphText(TColor colour, const std::string& text, int hAlign, double x,
                                  double y, int vAlign, int flags);
+  // Samples f every pixelStep columns from x1 to x2 and joins the samples; a sample that is not
+  // finite leaves a gap.
   void GraphFunction(int pixelStep, FunctionRef<double(double)> f, double x1, double x2);
   void GraphFlush();
 

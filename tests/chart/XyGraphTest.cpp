@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QFontInfo>
 #include <stdexcept>
 #include <string>
@@ -614,6 +616,26 @@ TEST_F(FunctionSampler, SampleColumns) {
   EXPECT_EQ(Sample(0, 0, 10).size(), 320u);
   surface.pen.width = 2;
   EXPECT_EQ(Sample(-1, 0, 10).size(), 161u);
+}
+
+// Where the function is no number the curve has a gap; it draws no stroke to the surface's edge.
+TEST_F(FunctionSampler, SamplesThatAreNoNumberLeaveAGap) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  graph.GraphFunction(
+      20, [nan](double x) { return x > 4 && x < 6 ? nan : 50.0; }, 0, 10);
+  auto redInColumn = [&](int x) {
+    int n = 0;
+    for (int y = 0; y < 260; ++y)
+      n += Is(surface, x, y, kRed) ? 1 : 0;
+    return n;
+  };
+  const int gap = graph.GraphToPixel(5, 0).x();
+  EXPECT_EQ(redInColumn(gap), 0);
+  EXPECT_GT(redInColumn(graph.GraphToPixel(2, 0).x()), 0);
+  EXPECT_GT(redInColumn(graph.GraphToPixel(8, 0).x()), 0);
+  // Nothing but the line itself in any column: no vertical stroke.
+  for (int x = 80; x < 400; ++x)
+    EXPECT_LE(redInColumn(x), 2) << x;
 }
 
 // Records what the chart asks of the window.
