@@ -34,14 +34,6 @@ class ScopedFlag {
   bool& flag_;
 };
 
-bool Blank(const TEditD& f) {
-  return IsBlank(f.Text());
-}
-
-TEditD* Set(TEditD& field, double value, double tolerance = 1e-6) {
-  return SetComputed(field, clFormula, tolerance, value);
-}
-
 [[noreturn]] void StopWithMessage(CalcEnv& env, const char* text) {
   env.host.ShowMessage(text);
   throw EAbort();
@@ -49,7 +41,7 @@ TEditD* Set(TEditD& field, double value, double tolerance = 1e-6) {
 
 // Tray spacing from the diameter at 1.35 m/s, when the user gave none.
 void GuessTraySpacing(CalcEnv& env) {
-  if (!Blank(env.F(Var::HT)) || !AllFilled({&env.F(Var::Vs)})) return;
+  if (!IsOpen(env.F(Var::HT)) || !AllFilled({&env.F(Var::Vs)})) return;
   double dest = Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.35)) * 1000;
   env.F(Var::HT).SetValueSI(env.settings.LookupAtLeast("DefHT", dest) / 1000);
 }
@@ -80,8 +72,8 @@ void WeirCrestAndLowerLimit(CalcEnv& env) {
     How = 1.17 * Pow(Ls * Hn / Lw, 0.4);
     LMin = 1.883e-6 * Lw / Hn;
   }
-  Set(env.F(Var::How), How);
-  Set(env.F(Var::LMin), LMin);
+  SetFormula(env.F(Var::How), How);
+  SetFormula(env.F(Var::LMin), LMin);
 }
 
 // Clear liquid and liquid-layer head on the tray. True when the pass must start over.
@@ -111,8 +103,8 @@ bool LiquidOnTray(CalcEnv& env) {
     double beta = -0.0377778 * Fn * Fn * Fn + 0.256667 * Fn * Fn - 0.574603 * Fn + 1.00095;
     Hl = beta * Ha;
   }
-  if (Set(env.F(Var::Ha), Ha)) return true;
-  return Set(env.F(Var::Hl), Hl) != nullptr;
+  if (SetFormula(env.F(Var::Ha), Ha)) return true;
+  return SetFormula(env.F(Var::Hl), Hl) != nullptr;
 }
 
 void FloodingVelocity(CalcEnv& env) {
@@ -134,7 +126,7 @@ void FloodingVelocity(CalcEnv& env) {
   if (!notice.empty()) env.Message(std::move(notice));
   double Denv = env.SI(Var::Denv);
   double C = C20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
-  Set(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
+  SetFormula(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
   env.lastHTmHl = h;
   env.lastFlv = Flv;
 }
@@ -168,14 +160,14 @@ void ResidenceAndHeadLoss(CalcEnv& env) {
   double Ls = env.SI(Var::Ls);
   double HT = env.SI(Var::HT);
   double Af = 0.01 * env.SI(Var::kfa) * kPi * D * D / 4;
-  Set(env.F(Var::LMax), Af * HT / tauMin);
+  SetFormula(env.F(Var::LMax), Af * HT / tauMin);
   double flowUnder = Ls / (env.SI(Var::Lw) * env.SI(Var::Ho));
   double flowDown = Ls / Af;
   double Hr = 0.153 * flowUnder * flowUnder + 0.1 * flowDown * flowDown;
   double tau = Af * HT / Ls;
   if (tau - tauMin < 1e-4) env.Message(kResidenceTooShort);
-  Set(env.F(Var::Tao), tau, 1e-4);
-  Set(env.F(Var::Hr), Hr, 1e-4);
+  SetFormula(env.F(Var::Tao), tau, 1e-4);
+  SetFormula(env.F(Var::Hr), Hr, 1e-4);
 }
 
 // Downcomer backup. True when the pass must start over; false leaves the loop.
@@ -184,7 +176,7 @@ bool DowncomerBackup(CalcEnv& env) {
     return false;
   }
   double Hdf = env.SI(Var::Hw) + env.SI(Var::How) + env.SI(Var::Hr) + env.SI(Var::hp);
-  return Set(env.F(Var::Hdf), Hdf, 1e-4) != nullptr;
+  return SetFormula(env.F(Var::Hdf), Hdf, 1e-4) != nullptr;
 }
 
 void RunLoop(CalcEnv& env, int& n) {
@@ -209,11 +201,11 @@ void RunLoop(CalcEnv& env, int& n) {
       continue;
     }
     if (AllFilled({field(Var::Vs)}) && f.Field(Var::Lw).Text().empty()) {
-      Set(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
+      SetFormula(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
     }
     WeirCrestAndLowerLimit(env);
     if (LiquidOnTray(env)) continue;
-    if (f.Field(Var::Hl).Text().empty()) Set(f.Field(Var::Hl), 0.036);
+    if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
     FloodingVelocity(env);
     if (SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
                       ResidualDowncomerArea, host)) {
@@ -241,7 +233,7 @@ void RunLoop(CalcEnv& env, int& n) {
 // The first enabled required field that is still empty, in the window's creation order.
 const TEditD* FirstMissingField(const KolvaneForm& form) {
   for (const TEditD* field : form.FieldsInCreationOrder()) {
-    if (!field->Enabled() || !Blank(*field)) continue;
+    if (!field->Enabled() || !IsOpen(*field)) continue;
     bool optional = false;
     for (Var v : kOptionalResults)
       optional = optional || field == &form.Field(v);

@@ -36,10 +36,6 @@ double ChordTerm(double m) {
   return Asin(m) - m * Sqrt(1 - m * m);
 }
 
-TEditD* SetFormula(TEditD& field, double value) {
-  return SetComputed(field, clFormula, 1e-6, value);
-}
-
 double RoundTo2mm(double metres) {
   return RoundHalfEven(500 * metres) / 500;
 }

@@ -20,10 +20,6 @@ double CheckedResidual(RelationResidual residual, const double* work) {
   return f;
 }
 
-bool IsOpen(const TEditD& f) {
-  return IsBlank(f.Text());
-}
-
 }  // namespace
 
 bool AllFilled(std::initializer_list<const TEditD*> fields) {

@@ -10,6 +10,7 @@
 #include "core/EditD.h"
 #include "core/FunctionRef.h"
 #include "core/Host.h"
+#include "core/Numbers.h"
 
 namespace kolvane {
 
@@ -30,10 +31,20 @@ inline constexpr const char* kRelationErrorMessage = "发现错误，可能是�
 // True when no listed field has an exactly empty text (blanks count as filled).
 bool AllFilled(std::initializer_list<const TEditD*> fields);
 
+// True when the field's text is empty or blanks only: a member still to be found.
+inline bool IsOpen(const TEditD& f) {
+  return IsBlank(f.Text());
+}
+
 // Writes an SI value as computed (colour, read-only, "not allowed" cursor) unless it is within
 // the relative tolerance of the present value. Returns the field when it wrote, else nullptr.
 // A value that is not finite raises EMathError: it would put "INF" or "NAN" in the field.
 TEditD* SetComputed(TEditD& field, TColor colour, double tolerance, double value);
+
+// A value the formulas computed (silver), written unless within 1e-6 of the present one.
+inline TEditD* SetFormula(TEditD& field, double value, double tolerance = 1e-6) {
+  return SetComputed(field, clFormula, tolerance, value);
+}
 
 // Empties a field and makes it an editable input; nullptr when it already was an empty input.
 TEditD* ClearComputed(TEditD& field);

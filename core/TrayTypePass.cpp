@@ -11,14 +11,6 @@ namespace kolvane {
 
 namespace {
 
-bool Blank(const TEditD& f) {
-  return IsBlank(f.Text());
-}
-
-TEditD* Set(TEditD& field, double value) {
-  return SetComputed(field, clFormula, 1e-6, value);
-}
-
 bool IsOneOf(int type, std::initializer_list<int> types) {
   for (int t : types) {
     if (t == type) return true;
@@ -93,10 +85,10 @@ void HoleCount(CalcEnv& env) {
   double n = RoundHalfEven(n0 - loss);
   double holeArea = kPi * Do * Do / 4;
   double Uo = env.SI(Var::Vs) / (n * holeArea);
-  Set(env.F(Var::n), n);
-  Set(env.F(Var::koa), 100 * n * holeArea / Aa);
-  Set(env.F(Var::Uo), Uo);
-  Set(env.F(Var::Fo), Uo * Sqrt(env.SI(Var::Denv)));
+  SetFormula(env.F(Var::n), n);
+  SetFormula(env.F(Var::koa), 100 * n * holeArea / Aa);
+  SetFormula(env.F(Var::Uo), Uo);
+  SetFormula(env.F(Var::Fo), Uo * Sqrt(env.SI(Var::Denv)));
 }
 
 double DryTrayCoefficient(CalcEnv& env, double phiN, double Fo) {
@@ -144,10 +136,10 @@ void TrayPressureDrop(CalcEnv& env) {
   if (type == kTrapezoidGuidedValve || type == kSlantHoleTrapezoidValve) {
     double LI5 = 7200 * env.SI(Var::Ls) / (env.SI(Var::Lw) + D) / env.SI(Var::DCN);
     hp = Pow(Fo, 0.493) * 413 / (9.8 * Denl) * Pow(env.SI(Var::Hw), 0.321) * Pow(LI5, 0.169);
-    Set(env.F(Var::Hl), hp - Hd);
+    SetFormula(env.F(Var::Hl), hp - Hd);
   }
-  Set(env.F(Var::Hd), Hd);
-  Set(env.F(Var::hp), hp);
+  SetFormula(env.F(Var::Hd), Hd);
+  SetFormula(env.F(Var::hp), hp);
 }
 
 }  // namespace
@@ -169,12 +161,12 @@ double PatternFactor(int arrangement) {
 void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
   int type = env.TrayType();
   TEditD& ktd = env.F(Var::ktd);
-  if (warnPitchRatio && !Blank(ktd) && ktd.ValueSI() < 1.1) {
+  if (warnPitchRatio && !IsOpen(ktd) && ktd.ValueSI() < 1.1) {
     env.host.ShowMessage(kPitchRatioTooSmall);
     env.host.FocusControl(ktd);
   }
   TEditD& dcn = env.F(Var::DCN);
-  if (Blank(dcn)) dcn.SetValueSI(1);
+  if (IsOpen(dcn)) dcn.SetValueSI(1);
   double passes = dcn.ValueSI();
   EnableGroup(env, Var::Wdc, passes > 1);
   // The off-centre downcomers exist only on four-pass trays.
@@ -191,27 +183,27 @@ void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
   bool pitchPicker = IsOneOf(
       type, {kFloatValve, kFixedValve, kTrapezoidGuidedValve, kSlantHoleTrapezoidValve, kAdv});
   SetButtonEnabled(env, "SBt", pitchPicker);
-  if (pitchPicker && Blank(env.F(Var::t))) env.F(Var::t).SetValueSI(0.075);
+  if (pitchPicker && IsOpen(env.F(Var::t))) env.F(Var::t).SetValueSI(0.075);
 
-  if (Blank(env.F(Var::TT)) && env.form.ValveWeight().Enabled()) {
+  if (IsOpen(env.F(Var::TT)) && env.form.ValveWeight().Enabled()) {
     env.F(Var::TT).SetValueSI(env.form.ValveWeight().ItemIndex() == 0 ? 0.002 : 0.0015);
   }
 
   bool guided = type == kGuidedSieve;
   EnableGroup(env, Var::F1, guided);
   SetButtonEnabled(env, "SBF1", guided);
-  if (env.F(Var::F1).Enabled() && Blank(env.F(Var::F1))) env.F(Var::F1).SetText("10.00");
+  if (env.F(Var::F1).Enabled() && IsOpen(env.F(Var::F1))) env.F(Var::F1).SetText("10.00");
 
   bool holePicker = IsOneOf(type, {kSieve, kFloatValve, kFixedValve, kTrapezoidGuidedValve,
                                    kSlantHoleTrapezoidValve, kAdv});
   SetButtonEnabled(env, "SBD", holePicker);
-  if (holePicker && Blank(env.F(Var::Do))) env.F(Var::Do).SetValueSI(0.05);
+  if (holePicker && IsOpen(env.F(Var::Do))) env.F(Var::Do).SetValueSI(0.05);
 }
 
 void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
   if (!env.calcEnabled) return;
   UpdateTrayControls(env, warnPitchRatio);
-  if (Blank(env.F(Var::nb)) && AllFilled({&env.F(Var::D)})) {
+  if (IsOpen(env.F(Var::nb)) && AllFilled({&env.F(Var::D)})) {
     env.F(Var::nb).SetValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
   }
   EstimatePitch(env);

@@ -167,7 +167,7 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
   }
   data[kFloodCrossLiquid] = 3600 * L;
   data[kFloodCrossVapour] = 3600 * V;
-  if (std::isfinite(floodFactor)) SetComputed(env.F(Var::FaF), clFormula, 1e-6, floodFactor);
+  if (std::isfinite(floodFactor)) SetFormula(env.F(Var::FaF), floodFactor);
   env.resultsValid = true;
 }
 

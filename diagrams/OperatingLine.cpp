@@ -41,7 +41,7 @@ OperatingLine ComputeOperatingLine(CalcEnv& env, const DiagramData& data,
   line.dottedExtension = data[kFloodCrossLiquid] > lUp &&
                          data[kFloodCrossLiquid] < data[kGridLiquid + kDiagramGridPoints - 1];
   line.upperPercent = line.upper.V / 3600 / Vs * 100;
-  SetComputed(env.F(Var::OsU), clFormula, 1e-6, line.upperPercent);
+  SetFormula(env.F(Var::OsU), line.upperPercent);
 
   // Below the weeping line the lower limit moves up the operating line to the crossing.
   double lLo = 3600 * env.SI(Var::LMin);
@@ -52,7 +52,7 @@ OperatingLine ComputeOperatingLine(CalcEnv& env, const DiagramData& data,
   }
   line.lower = {lLo, vLo};
   line.lowerPercent = vLo / 3600 / Vs * 100;
-  SetComputed(env.F(Var::OsD), clFormula, 1e-6, line.lowerPercent);
+  SetFormula(env.F(Var::OsD), line.lowerPercent);
 
   const int k = data.weepPointIndex;
   if (k >= 0 && k < kDiagramGridPoints) {
@@ -60,7 +60,7 @@ OperatingLine ComputeOperatingLine(CalcEnv& env, const DiagramData& data,
     line.weepPoint = {data[kGridLiquid + k], data[kWeepVapour + k]};
     double ratio = data[kWeepVapour + k] / 3600 / Vs;
     line.weepPercent = 10 * ratio * ratio;
-    SetComputed(env.F(Var::Fall), clFormula, 1e-6, line.weepPercent);
+    SetFormula(env.F(Var::Fall), line.weepPercent);
   }
   return line;
 }
