@@ -35,6 +35,11 @@ void LoadDiagramPainter::BLoadMapClick() {
   drawn_ = true;
 }
 
+void LoadDiagramPainter::Restart() {
+  graph_.GraphBegin(diagram_, kBackground, kForeground, 1.0);
+  drawn_ = false;
+}
+
 void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
   chart::XyGraph& g = graph_;
   chart::ChartSurface& s = diagram_;

@@ -24,6 +24,8 @@ class LoadDiagramPainter {
   void LoadDiagramPaint();
   // Draws the tray plan and the diagram from the computed lines.
   void BLoadMapClick();
+  // A clean diagram surface, framed, for a new or opened case; the plan keeps its picture.
+  void Restart();
 
   // "L,V=<L>,<V> m3/h" at a released mouse position, or nothing when it hits no graph.
   std::optional<std::string> LoadDiagramMouseUp(chart::MouseButton button, unsigned shift, int x,

@@ -167,7 +167,10 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   setWindowTitle(Q(commands_.Caption()));
   commands_.compressProjectFiles = true;
   commands_.onCaptionChanged = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
-  commands_.restartLoadDiagram = [this] { ShowPictures(); };
+  commands_.restartLoadDiagram = [this] {
+    painter_.Restart();
+    ShowPictures();
+  };
   commands_.makeReport = [this] { MRSimpleClick(); };
   env_.loadDiagramPaint = [this] {
     painter_.LoadDiagramPaint();
@@ -250,10 +253,6 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
     previous = w;
   }
 
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (auto* field = dynamic_cast<NumericField*>(now)) lastField_ = &field->Model();
-  });
-
   BuildMenus();
   BuildToolBar();
   SetUpMainWindowList(recent_);
@@ -280,7 +279,6 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
 TFormKolvane::~TFormKolvane() {
   painter_.Graph().SetCursorHost(nullptr);
   qApp->removeEventFilter(this);
-  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   recent_.OnMenuChange = nullptr;
   recent_.SetOwnerMenuItem(nullptr);
   for (const PickerDef& def : Pickers())
@@ -313,12 +311,18 @@ void TFormKolvane::AddField(QGridLayout* grid, int row, int column, Var v) {
   QWidget* parent = grid->parentWidget();
   auto* label = new CaptionLabel(form_.Label(v), parent);
   QWidget* field = FieldCell(v, parent);
-  auto* unit = new ChoiceBox(form_.Unit(v), true, parent);
+  auto* unit = NewChoiceBox(form_.Unit(v), true, parent);
   widgets_[&form_.Label(v)] = label;
   widgets_[&form_.Unit(v)] = unit;
   grid->addWidget(label, row, column * 3);
   grid->addWidget(field, row, column * 3 + 1);
   grid->addWidget(unit, row, column * 3 + 2);
+}
+
+ChoiceBox* TFormKolvane::NewChoiceBox(TComboBox& model, bool unitSelector, QWidget* parent) {
+  // A choice may run the whole calculation; its errors go to the error box like any command's.
+  auto choose = [this, &model](int index) { Guarded([&] { model.UserSelect(index); }); };
+  return new ChoiceBox(model, unitSelector, choose, parent);
 }
 
 QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
@@ -435,7 +439,7 @@ void TFormKolvane::BuildTrayGroup(QWidget* page) {
   for (const ChoiceListDef& def : ChoiceLists()) {
     auto* model = form_.Find<TComboBox>(def.name);
     if (!model) continue;
-    auto* box = new ChoiceBox(*model, false, group);
+    auto* box = NewChoiceBox(*model, false, group);
     box->onLeave = [this] { form_.AnyDataChange(); };
     widgets_[model] = box;
     // The list's caption has its own model, which the tray type pass enables and disables.
@@ -451,15 +455,7 @@ void TFormKolvane::BuildTrayGroup(QWidget* page) {
   }
   // The tray fields go into the same grid; AddField takes its parent from the layout's widget.
   for (const VariableDef& def : Variables()) {
-    if (def.group != FieldGroup::TrayParameters) continue;
-    auto* label = new CaptionLabel(form_.Label(def.var), group);
-    QWidget* field = FieldCell(def.var, group);
-    auto* unit = new ChoiceBox(form_.Unit(def.var), true, group);
-    widgets_[&form_.Label(def.var)] = label;
-    widgets_[&form_.Unit(def.var)] = unit;
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    grid->addWidget(unit, row++, 2);
+    if (def.group == FieldGroup::TrayParameters) AddField(grid, row++, 0, def.var);
   }
   plan_ = new QLabel(group);
   plan_->setFixedSize(kPlanSize, kPlanSize);
@@ -644,7 +640,9 @@ void TFormKolvane::WhatsThis() {
 }
 
 void TFormKolvane::ClearField() {
-  Guarded([this] { SBClearClick(lastField_, host_); });
+  // The toolbar takes no focus: the focused control is the one the cursor is in.
+  auto* field = dynamic_cast<NumericField*>(QApplication::focusWidget());
+  Guarded([&] { SBClearClick(field ? &field->Model() : nullptr, host_); });
 }
 
 template <class F>

@@ -32,6 +32,7 @@ class TFormParams;
 
 namespace kolvane::ui {
 
+class ChoiceBox;
 class NumericField;
 
 class TFormKolvane : public QMainWindow {
@@ -82,6 +83,7 @@ class TFormKolvane : public QMainWindow {
   void AddField(QGridLayout* grid, int row, int column, Var v);
   // The field's widget, with its picker button beside it when it has one.
   QWidget* FieldCell(Var v, QWidget* parent);
+  ChoiceBox* NewChoiceBox(TComboBox& model, bool unitSelector, QWidget* parent);
   void BuildToolBar();
   // The File menu's fixed items and the recent files between them, as the list's model says.
   void RenderFileMenu();
@@ -120,8 +122,6 @@ class TFormKolvane : public QMainWindow {
   ProjectCommands commands_;
   std::unordered_map<const TComponent*, QWidget*> widgets_;
   std::unordered_map<std::string, QToolButton*> pickers_;
-  // The numeric field the user was last in: the one the clear command empties.
-  TComponent* lastField_ = nullptr;
   MenuModel fileMenuModel_;
   std::unordered_map<std::string, QAction*> fileActions_;
 

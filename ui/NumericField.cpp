@@ -95,7 +95,8 @@ void TextField::Refresh() {
   setEnabled(model_.Enabled());
 }
 
-ChoiceBox::ChoiceBox(TComboBox& model, bool unitSelector, QWidget* parent)
+ChoiceBox::ChoiceBox(TComboBox& model, bool unitSelector, std::function<void(int)> choose,
+                     QWidget* parent)
     : QComboBox(parent), model_(model) {
   setObjectName(QString::fromStdString(model.Name()));
   for (const std::string& item : model.Items()) {
@@ -105,7 +106,7 @@ ChoiceBox::ChoiceBox(TComboBox& model, bool unitSelector, QWidget* parent)
   }
   if (unitSelector) setFocusPolicy(Qt::ClickFocus);
   // activated: only the user's choices, not the ones Refresh makes.
-  connect(this, &QComboBox::activated, this, [this](int index) { model_.UserSelect(index); });
+  connect(this, &QComboBox::activated, this, std::move(choose));
   model_.SetObserver([this] { Refresh(); });
   Refresh();
 }

@@ -50,7 +50,9 @@ class ChoiceBox : public QComboBox {
   Q_OBJECT
  public:
   // Unit selectors show only the unit name and are no tab stops.
-  ChoiceBox(TComboBox& model, bool unitSelector, QWidget* parent = nullptr);
+  // `choose` runs the user's choice of an item; the window wraps it in its error handling.
+  ChoiceBox(TComboBox& model, bool unitSelector, std::function<void(int)> choose,
+            QWidget* parent = nullptr);
   ~ChoiceBox() override;
   void Refresh();
   std::function<void()> onLeave;

@@ -244,13 +244,45 @@ TEST_F(MainWindowTest, PickerButtonsFollowTheirModels) {
   }
 }
 
-TEST_F(MainWindowTest, ClearEmptiesTheFieldLastFocused) {
+TEST_F(MainWindowTest, ClearEmptiesTheFieldTheCursorIsIn) {
   Type(Var::Denv, "15");
   host.answers.push_back(MsgResult::Yes);
   ToolButton("清除光标处数据")->trigger();
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(window->Form().Field(Var::Denv).Text(), "");
   EXPECT_EQ(window->FieldWidget(Var::Denv)->text(), "");
+  // With the cursor in the report no field is the one at the cursor: nothing is asked or emptied.
+  Type(Var::Denv, "15");
+  window->Pages()->setCurrentWidget(window->Report());
+  window->Report()->setFocus();
+  ToolButton("清除光标处数据")->trigger();
+  EXPECT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(window->Form().Field(Var::Denv).Text(), "15");
+}
+
+// A tray type chosen while a field holds no number: the pass's error goes to the error box and
+// the window runs on (the error must not leave through the list's signal).
+TEST_F(MainWindowTest, AChoiceWhosePassFailsReportsTheError) {
+  RunSieveCase();
+  host.boxes.clear();
+  window->Form().Field(Var::HT).SetText("abc");
+  ChooseTrayType(1);
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back().icon, MsgIcon::Error);
+  EXPECT_EQ(window->Form().TrayType().ItemIndex(), 1);
+}
+
+TEST_F(MainWindowTest, NewStartsFromACleanLoadDiagram) {
+  RunSieveCase();
+  const QImage drawn = window->LoadDiagramView()->pixmap().toImage();
+  host.fileAnswers = {std::nullopt, TempFile("new.try")};  // no template, the new project
+  host.answers.push_back(MsgResult::No);                   // the old case is not saved
+  Item(window->FileMenu(), "&N 新建")->trigger();
+  const QImage clean = window->LoadDiagramView()->pixmap().toImage();
+  ASSERT_NE(clean, drawn);
+  // The pale blue background everywhere inside the frame.
+  for (QPoint p : {QPoint(100, 100), QPoint(300, 200), QPoint(200, 40)})
+    EXPECT_EQ(clean.pixelColor(p), chart::ToQColor(0xFDECCA)) << p.x() << "," << p.y();
 }
 
 TEST_F(MainWindowTest, SavedProjectsAppearAsRecentFilesAndOpenFromThere) {

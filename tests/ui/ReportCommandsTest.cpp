@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -188,6 +189,8 @@ TEST_F(ReportCommandsTest, PrintedReportHoldsTheReportTextOnPortraitPages) {
 }
 
 TEST_F(ReportCommandsTest, PrintingWithoutAPrinterSaysSo) {
+  // On a machine with a printer this would print on it.
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
   for (const QString caption : {"&P 打印报表", "&D 打印负荷性能图"}) {
     host.boxes.clear();
     ReportItem(caption)->trigger();
