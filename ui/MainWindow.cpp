@@ -28,9 +28,11 @@
 #include "core/DiameterTools.h"
 #include "core/Errors.h"
 #include "core/TrayTypePass.h"
+#include "diagrams/TrayPlan.h"
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
+#include "ui/Fonts.h"
 #include "ui/NumericField.h"
 #include "ui/ReportView.h"
 #include "ui/SettingsDialog.h"
@@ -39,8 +41,6 @@
 namespace kolvane::ui {
 
 namespace {
-
-constexpr int kPlanSize = 185;
 
 QString Q(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -65,7 +65,6 @@ bool ChangesNumber(const QKeyEvent* key) {
 constexpr const char* kManualMissing = "帮助文档尚未提供。";
 constexpr const char* kNoPrinter = "没有可用的打印机";
 constexpr const char* kPrintFailed = "打印失败";
-constexpr int kReportPage = 2;
 constexpr const char* kPublisherNotice = "kolvane — 塔板流体力学计算";
 
 // The crosshair hides the mouse pointer over the picture while it is drawn.
@@ -161,9 +160,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
       recent_(host, programDir / "kolvane"),
       commands_(form_, env_, params, recent_, host, programDir) {
   env_.calcEnabled = false;
-  QFont font("宋体");
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(ProgramFont());
   setWindowTitle(Q(commands_.Caption()));
   commands_.compressProjectFiles = true;
   commands_.onCaptionChanged = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
@@ -358,13 +355,12 @@ QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
   });
   row->addWidget(button);
   widgets_[speedButton] = button;
-  pickers_[name] = button;
   return cell;
 }
 
 QToolButton* TFormKolvane::PickerButton(const std::string& name) const {
-  auto it = pickers_.find(name);
-  return it == pickers_.end() ? nullptr : it->second;
+  const auto* model = form_.Find<TSpeedButton>(name);
+  return model ? qobject_cast<QToolButton*>(WidgetFor(*model)) : nullptr;
 }
 
 // A group's fields in catalogue order, in two columns when firstColumnEnd splits them.
@@ -458,49 +454,70 @@ void TFormKolvane::BuildTrayGroup(QWidget* page) {
     if (def.group == FieldGroup::TrayParameters) AddField(grid, row++, 0, def.var);
   }
   plan_ = new QLabel(group);
-  plan_->setFixedSize(kPlanSize, kPlanSize);
+  plan_->setFixedSize(kTrayPlanSize, kTrayPlanSize);
   columns->addWidget(plan_, 0, Qt::AlignTop);
 }
 
+QAction* TFormKolvane::NewAction(const char* name, const QString& text, const QString& hint,
+                                 const char* icon, std::function<void()> run) {
+  auto* action = new QAction(text, this);
+  action->setToolTip(hint);
+  if (icon) {
+    action->setIcon(ToolbarIcon(icon));
+    action->setIconVisibleInMenu(false);
+  }
+  connect(action, &QAction::triggered, this, std::move(run));
+  actions_[name] = action;
+  return action;
+}
+
 void TFormKolvane::BuildMenus() {
+  // Menu items and toolbar buttons of one command are one action.
+  auto guarded = [this](auto command) { return [this, command] { Guarded(command); }; };
   fileMenu_ = menuBar()->addMenu("&F 文件");
-  // The fixed items belong to the window: the File menu is rebuilt around the recent files.
-  auto fixed = [this](const char* name, const QString& caption, auto handler) {
-    auto* action = new QAction(caption, this);
-    connect(action, &QAction::triggered, this, handler);
-    fileActions_[name] = action;
-    fileMenuModel_.items.push_back({caption.toStdString(), 0, name});
-    return action;
+  // The File menu's fixed items; the menu is rebuilt around the recent files.
+  auto fixed = [this](const char* name, const QString& text, const QString& hint, const char* icon,
+                      std::function<void()> run) {
+    fileMenuModel_.items.push_back({text.toStdString(), 0, name});
+    return NewAction(name, text, hint, icon, std::move(run));
   };
   auto separator = [this] { fileMenuModel_.items.push_back({"-", 0, {}}); };
-  fixed("MFNew", "&N 新建", [this] { Guarded([this] { commands_.MFNewClick(); }); });
-  fixed("MFOpen", "&O 打开", [this] { Guarded([this] { commands_.MFOpenClick(true); }); });
+  fixed("MFNew", "&N 新建", "新建", "new", guarded([this] { commands_.MFNewClick(); }));
+  fixed("MFOpen", "&O 打开", "打开", "open", guarded([this] { commands_.MFOpenClick(true); }));
   separator();
   saveAction_ =
-      fixed("MFSave", "&S 保存", [this] { Guarded([this] { commands_.MFSaveClick(); }); });
-  fixed("MFAs", "&A 另存为", [this] { Guarded([this] { commands_.MFAsClick(); }); });
-  fixed("MFTemp", "&T 存为模板", [this] { Guarded([this] { commands_.MFTempClick(); }); });
+      fixed("MFSave", "&S 保存", "保存", nullptr, guarded([this] { commands_.MFSaveClick(); }));
+  fixed("MFAs", "&A 另存为", "另存为", "saveAs", guarded([this] { commands_.MFAsClick(); }));
+  fixed("MFTemp", "&T 存为模板", "存为模板", "saveTemplate",
+        guarded([this] { commands_.MFTempClick(); }));
   separator();
-  fixed("MFExit", "&E 退出", [this] { Exit(); });
+  fixed("MFExit", "&E 退出", "退出", nullptr, [this] { Exit(); });
 
   QMenu* tools = menuBar()->addMenu("&U 工具");
-  tools->addAction("&D 指定塔径", this, [this] { Guarded([this] { MUD0Click(env_); }); });
-  tools->addAction("&R 圆整塔径", this, [this] { Guarded([this] { MURD0Click(env_); }); });
-  tools->addAction("&P 链接PROII", this, [this] {
+  tools->addAction(NewAction("MUD0", "&D 指定塔径", "指定塔径", "diameter",
+                             guarded([this] { MUD0Click(env_); })));
+  tools->addAction(NewAction("MURD0", "&R 圆整塔径", "圆整塔径", "roundDiameter",
+                             guarded([this] { MURD0Click(env_); })));
+  tools->addAction(NewAction("MUProii", "&P 链接PROII", " 链接PROII", "proii", [this] {
     host_.MessageBox({"PROII错误！", "", MsgIcon::Error});
-  });
-  tools->addAction("&H 链接Hysys", this, [this] {
+  }));
+  tools->addAction(NewAction("MUHysys", "&H 链接Hysys", " 链接Hysys", "hysys", [this] {
     host_.MessageBox({"Hysys错误！", "", MsgIcon::Error});
-  });
+  }));
   tools->addSeparator();
-  tools->addAction("&M 系统设置", this, [this] { Settings(); });
+  tools->addAction(
+      NewAction("MUSet", "&M 系统设置", "系统设置", "settings", [this] { Settings(); }));
 
   QMenu* report = menuBar()->addMenu("&R 报表");
-  report->addAction("&M 生成报表", this, [this] { ShowReportPage(); });
-  report->addAction("&S 保存报表 ", this, [this] { Guarded([this] { MRSaveClick(); }); });
+  report->addAction(
+      NewAction("MRSimple", "&M 生成报表", "生成报表", "makeReport", [this] { ShowReportPage(); }));
+  report->addAction(NewAction("MRSave", "&S 保存报表 ", "保存报表", "saveReport",
+                              guarded([this] { MRSaveClick(); })));
   report->addSeparator();
-  report->addAction("&P 打印报表", this, [this] { Guarded([this] { MRPrintRepClick(); }); });
-  report->addAction("&D 打印负荷性能图", this, [this] { PrintLoadDiagram(); });
+  report->addAction(NewAction("MRPrintRep", "&P 打印报表", "打印报表", "printReport",
+                              guarded([this] { MRPrintRepClick(); })));
+  report->addAction(NewAction("MRPrintLoad", "&D 打印负荷性能图", "打印负荷性能图", "printDiagram",
+                              [this] { PrintLoadDiagram(); }));
 
   menuBar()->addAction("&A 关于", this, [this] { About(); });
   QMenu* help = menuBar()->addMenu("&H 帮助");
@@ -520,7 +537,7 @@ void TFormKolvane::RenderFileMenu() {
       // The list may rebuild the model inside the click, so the index is all the action keeps.
       fileMenu_->addAction(QString::fromStdString(item.caption), this,
                            [this, i] { recent_.MenuItemClick(i); });
-    } else if (auto it = fileActions_.find(item.name); it != fileActions_.end()) {
+    } else if (auto it = actions_.find(item.name); it != actions_.end()) {
       fileMenu_->addAction(it->second);
     }
   }
@@ -531,34 +548,24 @@ void TFormKolvane::BuildToolBar() {
   toolBar_->setObjectName("ToolBar1");
   toolBar_->setMovable(false);
   toolBar_->setIconSize(QSize(24, 24));
-  auto button = [this](const char* icon, const QString& hint, auto handler) {
-    QAction* action = toolBar_->addAction(ToolbarIcon(icon), hint);
-    action->setToolTip(hint);
-    connect(action, &QAction::triggered, this, handler);
+  auto add = [this](std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      toolBar_->addAction(actions_.at(name));
   };
-  auto run = [this](QString name) {
-    return [this, name] { fileActions_.at(name.toStdString())->trigger(); };
-  };
-  button("new", "新建", run("MFNew"));
-  button("open", "打开", run("MFOpen"));
+  add({"MFNew", "MFOpen"});
   // Unlike the menu item, the button saves even an unchanged project.
-  button("save", "保存", [this] { Guarded([this] { commands_.MFSaveClick(); }); });
-  button("saveAs", "另存为", run("MFAs"));
-  button("saveTemplate", "存为模板", run("MFTemp"));
+  toolBar_->addAction(NewAction("SBFSave", "保存", "保存", "save",
+                                [this] { Guarded([this] { commands_.MFSaveClick(); }); }));
+  add({"MFAs", "MFTemp"});
   toolBar_->addSeparator();
-  button("diameter", "指定塔径", [this] { Guarded([this] { MUD0Click(env_); }); });
-  button("roundDiameter", "圆整塔径", [this] { Guarded([this] { MURD0Click(env_); }); });
-  button("proii", " 链接PROII", [this] { host_.MessageBox({"PROII错误！", "", MsgIcon::Error}); });
-  button("hysys", " 链接Hysys", [this] { host_.MessageBox({"Hysys错误！", "", MsgIcon::Error}); });
-  button("settings", "系统设置", [this] { Settings(); });
+  add({"MUD0", "MURD0", "MUProii", "MUHysys", "MUSet"});
   toolBar_->addSeparator();
-  button("makeReport", "生成报表", [this] { ShowReportPage(); });
-  button("saveReport", "保存报表", [this] { Guarded([this] { MRSaveClick(); }); });
-  button("printReport", "打印报表", [this] { Guarded([this] { MRPrintRepClick(); }); });
-  button("printDiagram", "打印负荷性能图", [this] { PrintLoadDiagram(); });
+  add({"MRSimple", "MRSave", "MRPrintRep", "MRPrintLoad"});
   toolBar_->addSeparator();
-  button("clearField", "清除光标处数据", [this] { ClearField(); });
-  button("whatsThis", "这是什么？", [this] { WhatsThis(); });
+  toolBar_->addAction(NewAction("SBClear", "清除光标处数据", "清除光标处数据", "clearField",
+                                [this] { ClearField(); }));
+  toolBar_->addAction(
+      NewAction("SBHelp", "这是什么？", "这是什么？", "whatsThis", [this] { WhatsThis(); }));
 }
 
 void TFormKolvane::Settings() {
@@ -588,13 +595,13 @@ void TFormKolvane::PrintLoadDiagram() {
 }
 
 void TFormKolvane::PageControl1Change(int index) {
-  if (index == kReportPage) MRSimpleClick();
+  if (pages_->widget(index) == report_) MRSimpleClick();
 }
 
 void TFormKolvane::ShowReportPage() {
   // Showing the page makes the report; on the page already, the command makes it itself.
-  if (pages_->currentIndex() != kReportPage)
-    pages_->setCurrentIndex(kReportPage);
+  if (pages_->currentWidget() != report_)
+    pages_->setCurrentWidget(report_);
   else
     Guarded([this] { MRSimpleClick(); });
 }
@@ -608,8 +615,7 @@ void TFormKolvane::MRSaveClick() {
       host_.SaveFileDialog(report::ReportSaveDialog(commands_.ProjectFileName(), programDir_));
   if (!chosen) return;
   report::WriteRtf(DocumentReport(*report_->document()), *chosen);
-  // The pictures show the case as it is now, the window included.
-  repaint();
+  // The pictures show the case as it is now; grab() renders the window afresh.
   env_.loadDiagramPaint();
   const std::string base = report::PictureBase(*chosen).string();
   chart::SaveCanvasBitmap(painter_.Diagram().Image(), base + "_L.bmp");
@@ -654,7 +660,6 @@ void TFormKolvane::Guarded(F&& command) {
   } catch (const std::exception& e) {
     host_.MessageBox({e.what(), "", MsgIcon::Error});
   }
-  ShowPictures();
 }
 
 void TFormKolvane::LeaveField() {
@@ -662,8 +667,12 @@ void TFormKolvane::LeaveField() {
 }
 
 void TFormKolvane::ShowPictures() {
-  if (diagram_) diagram_->setPixmap(QPixmap::fromImage(painter_.Diagram().Image()));
-  if (plan_) plan_->setPixmap(QPixmap::fromImage(painter_.Plan().Image()));
+  ShowLoadDiagram();
+  plan_->setPixmap(QPixmap::fromImage(painter_.Plan().Image()));
+}
+
+void TFormKolvane::ShowLoadDiagram() {
+  diagram_->setPixmap(QPixmap::fromImage(painter_.Diagram().Image()));
 }
 
 void TFormKolvane::ShowMessages() {
@@ -688,18 +697,14 @@ void TFormKolvane::DiagramMouse(QEvent* event) {
   const QPoint at = mouse->position().toPoint();
   const chart::MouseButton button = ChartButton(mouse->button());
   const unsigned shift = ChartShift(mouse->modifiers());
+  // The crosshair is drawn on the diagram's surface between press and release.
   if (event->type() == QEvent::MouseButtonPress) {
     painter_.LoadDiagramMouseDown(button, shift, at.x(), at.y());
-    ShowPictures();
-    return;
+  } else {
+    std::optional<std::string> readOut = painter_.LoadDiagramMouseUp(button, shift, at.x(), at.y());
+    if (readOut) statusPanels_[1]->setText(Q(*readOut));
   }
-  if (event->type() == QEvent::MouseMove) {
-    ShowPictures();
-    return;
-  }
-  std::optional<std::string> readOut = painter_.LoadDiagramMouseUp(button, shift, at.x(), at.y());
-  if (readOut) statusPanels_[1]->setText(Q(*readOut));
-  ShowPictures();
+  ShowLoadDiagram();
 }
 
 void TFormKolvane::Exit() {
@@ -709,8 +714,7 @@ void TFormKolvane::Exit() {
 
 bool TFormKolvane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == diagram_ &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-       event->type() == QEvent::MouseMove)) {
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
     DiagramMouse(event);
     return false;
   }

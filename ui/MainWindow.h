@@ -43,7 +43,6 @@ class TFormKolvane : public QMainWindow {
   ~TFormKolvane() override;
 
   KolvaneForm& Form() { return form_; }
-  CalcEnv& Env() { return env_; }
   ProjectCommands& Commands() { return commands_; }
   // The widget that shows a component, or nullptr.
   QWidget* WidgetFor(const TComponent& component) const;
@@ -60,7 +59,6 @@ class TFormKolvane : public QMainWindow {
   QTextEdit* Report() const { return report_; }
   // The picker button beside a field ("SBt"), or nullptr.
   QToolButton* PickerButton(const std::string& name) const;
-  TMostRecentFiles& RecentFiles() { return recent_; }
 
   // The report commands.
   void MRSimpleClick();
@@ -79,6 +77,8 @@ class TFormKolvane : public QMainWindow {
   void BuildPages();
   void BuildTrayGroup(QWidget* parent);
   void BuildMenus();
+  QAction* NewAction(const char* name, const QString& text, const QString& hint, const char* icon,
+                     std::function<void()> run);
   QGroupBox* FieldGroupBox(const QString& title, FieldGroup group, int firstColumnEnd);
   void AddField(QGridLayout* grid, int row, int column, Var v);
   // The field's widget, with its picker button beside it when it has one.
@@ -91,6 +91,7 @@ class TFormKolvane : public QMainWindow {
   // Leaving a numeric field: the common pass, its errors shown, the pictures redrawn.
   void LeaveField();
   void ShowPictures();
+  void ShowLoadDiagram();
   void ShowMessages();
   void About();
   void Exit();
@@ -100,7 +101,7 @@ class TFormKolvane : public QMainWindow {
   void PageControl1Change(int index);
   // The menu's and toolbar's report command: the report page, with a fresh report.
   void ShowReportPage();
-  // Runs a printout on the chosen or default printer; false, after saying so, when there is none.
+  // Runs a printout on the chosen or the default printer; says so when there is none.
   template <class F>
   void WithPrinter(F&& print);
   void ShowManual();
@@ -121,9 +122,9 @@ class TFormKolvane : public QMainWindow {
   TMostRecentFiles recent_;
   ProjectCommands commands_;
   std::unordered_map<const TComponent*, QWidget*> widgets_;
-  std::unordered_map<std::string, QToolButton*> pickers_;
   MenuModel fileMenuModel_;
-  std::unordered_map<std::string, QAction*> fileActions_;
+  // Every command by name; its menu item and toolbar button share the action.
+  std::unordered_map<std::string, QAction*> actions_;
 
   QTabWidget* pages_ = nullptr;
   QTextEdit* report_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/PickListDialog.h"
 
+#include "ui/Fonts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,13 +16,10 @@ TFormPickList::TFormPickList(const QString& caption, const QString& prompt,
                              QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(caption);
-  QFont font("宋体");
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(ProgramFont());
 
   auto* rows = new QVBoxLayout(this);
-  prompt_ = new QLabel(prompt, this);
-  rows->addWidget(prompt_);
+  rows->addWidget(new QLabel(prompt, this));
   list_ = new QListWidget(this);
   rows->addWidget(list_);
   auto* inputRow = new QHBoxLayout;

@@ -28,7 +28,6 @@ class TFormPickList : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
 
  private:
-  QLabel* prompt_ = nullptr;
   QListWidget* list_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QPushButton* ok_ = nullptr;

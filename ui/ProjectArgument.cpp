@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Numbers.h"
+
 namespace kolvane::ui {
 
 namespace {
@@ -12,14 +14,7 @@ constexpr std::size_t kMaxChars = 2048;
 
 bool IsTryExtension(const std::string& arg) {
   const std::size_t dot = arg.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string ext = arg.substr(dot);
-  static const std::string kTry = ".try";
-  if (ext.size() != kTry.size()) return false;
-  for (std::size_t i = 0; i < ext.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(ext[i])) != kTry[i]) return false;
-  }
-  return true;
+  return dot != std::string::npos && SameText(std::string_view(arg).substr(dot), ".try");
 }
 
 // Counts UTF-8 characters, not bytes, so a multibyte name is never cut mid-character.

@@ -7,21 +7,19 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "ui/Fonts.h"
+
 namespace kolvane::ui {
 
 namespace {
 
-// 宋体 first, for the saved file and where it is installed.
-const QStringList kReportFamilies = {QStringLiteral("宋体"),
-                                     QStringLiteral("Noto Sans Mono CJK SC")};
-constexpr int kReportPixelSize = 14;
 constexpr const char* kPrintJob = "计算报表";
 
 QTextCharFormat LineFormat(const report::ReportLine& line) {
   QTextCharFormat format;
   // A default line carries no format of its own, so it follows the view's font.
   if (line.halfPoints == report::kDefaultHalfPoints && !line.bold) return format;
-  format.setFontFamilies(kReportFamilies);
+  format.setFontFamilies(ReportFamilies());
   format.setFontPointSize(line.halfPoints / 2.0);
   format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
   format.setForeground(Qt::black);
@@ -57,13 +55,6 @@ void AppendRun(report::Report& out, const QString& text, const QTextCharFormat& 
 }
 
 }  // namespace
-
-QFont ReportFont() {
-  QFont font;
-  font.setFamilies(kReportFamilies);
-  font.setPixelSize(kReportPixelSize);
-  return font;
-}
 
 void ShowReport(QTextEdit& view, const report::Report& report) {
   view.clear();

@@ -2,17 +2,11 @@
 // The report between its lines and the rich-text view the user may edit, and its printout.
 #include "report/Report.h"
 
-#include <QFont>
-
 class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
 namespace kolvane::ui {
-
-// The report's font, 宋体 of 14 pixels. Where 宋体 itself is missing, a CJK font whose Latin
-// letters are half as wide as its Chinese ones keeps the columns aligned, as they are in 宋体.
-QFont ReportFont();
 
 // Replaces the view's document by the report: one paragraph a line, styled lines in 宋体 with
 // their size and weight, the rest in the view's own font. The caret goes to the start.

@@ -10,6 +10,7 @@
 #include "chart/xycommon.h"
 #include "core/HttpCapacityFactor.h"
 #include "settings/UnitParams.h"
+#include "ui/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectArgument.h"
 #include "ui/QtHost.h"
@@ -32,9 +33,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kAppTitle);
   chart::RegisterChartFonts();
-  QFont font("宋体");
-  font.setPixelSize(12);
-  QApplication::setFont(font);
+  QApplication::setFont(ui::ProgramFont());
 
   QStringList args = QApplication::arguments();
   const QString screenshot = ScreenshotFile(args);
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
     host.MessageBox({e.what(), "", MsgIcon::Error});
     return 1;
   }
-  if (QString::fromStdString(params.CapacityFactorURL()).trimmed().size() > 0) {
+  if (dynamic_cast<HttpCapacityFactor*>(cfactor.get())) {
     MessageBoxRequest notice{"你使用的是Web版本，网络必须有效。你要继续吗？",
                              "重要提示:", MsgIcon::Warning, MsgButtons::YesNo, MsgResult::Yes};
     if (host.MessageBox(notice) != MsgResult::Yes) return 0;

@@ -24,8 +24,6 @@
 namespace kolvane::ui {
 namespace {
 
-constexpr int kReportPage = 2;
-
 class ReportCommandsTest : public MainWindowTest {
  protected:
   report::Report Shown() const { return DocumentReport(*window->Report()->document()); }
@@ -50,7 +48,7 @@ TEST_F(ReportCommandsTest, MenuAndToolbarShowAFreshReport) {
   for (QAction* command : {ReportItem("&M 生成报表"), ToolButton("生成报表")}) {
     MarkStale();
     command->trigger();
-    EXPECT_EQ(window->Pages()->currentIndex(), kReportPage);
+    EXPECT_EQ(window->Pages()->currentWidget(), window->Report());
     EXPECT_EQ(Shown(), Fresh());
     EXPECT_EQ(window->Report()->textCursor().position(), 0);
   }
@@ -59,7 +57,7 @@ TEST_F(ReportCommandsTest, MenuAndToolbarShowAFreshReport) {
 
 TEST_F(ReportCommandsTest, ReportIsASnapshotRemadeOnEveryVisitToItsPage) {
   RunSieveCase();
-  window->Pages()->setCurrentIndex(kReportPage);
+  window->Pages()->setCurrentWidget(window->Report());
   const report::Report before = Shown();
   EXPECT_EQ(before, Fresh());
   // A later change of the case leaves the report as it was until the page is shown again.
@@ -69,7 +67,7 @@ TEST_F(ReportCommandsTest, ReportIsASnapshotRemadeOnEveryVisitToItsPage) {
   EXPECT_EQ(Shown(), before);
   window->Pages()->setCurrentIndex(1);
   EXPECT_EQ(Shown(), before);
-  window->Pages()->setCurrentIndex(kReportPage);
+  window->Pages()->setCurrentWidget(window->Report());
   EXPECT_EQ(Shown(), Fresh());
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/ReportPrinting.h"
+#include "ui/Fonts.h"
 #include "ui/ReportView.h"
 
 #include <gtest/gtest.h>
