@@ -10,7 +10,6 @@ PACKAGES=(
   zlib1g-dev libsimpleini-dev libcpp-httplib-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth clang-format
-  clang libclang-rt-14-dev
 )
 
 bash tools/install-packages.sh "${PACKAGES[@]}"

@@ -8,12 +8,14 @@
 
 #include "cli/CaseReport.h"
 #include "core/RelationSolver.h"
+#include "tests/support/TestFiles.h"
 
 namespace kolvane::cli {
 namespace {
 
 std::string WriteTemp(const std::string& text) {
-  std::string path = ::testing::TempDir() + "case.txt";
+  static test::ScratchDir dir;
+  std::string path = (dir / "case.txt").string();
   std::ofstream(path) << text;
   return path;
 }

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 struct CliRun {
@@ -15,8 +17,12 @@ struct CliRun {
   std::string out;
 };
 
+// Every calculation reads built-in settings only: the user's Params.ini (saved settings, a
+// capacity factor service) must not change what the tests see.
 CliRun RunCli(const std::string& args) {
-  std::string command = std::string(KOLVANE_CLI) + " " + args + " 2>/dev/null";
+  const bool calc = args.starts_with(" calc");
+  std::string command = std::string(KOLVANE_CLI) + " " + args +
+                        (calc ? " --params /nonexistent/Params.ini" : "") + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, ""};
   std::string out;
@@ -30,7 +36,7 @@ CliRun RunCli(const std::string& args) {
 const std::string kExample = std::string(" calc --case ") + KOLVANE_EXAMPLES + "/sieve-tray.case";
 
 TEST(KolvaneCli, ExampleCaseSettlesAndSucceeds) {
-  CliRun r = RunCli(kExample + " --json --params /nonexistent/Params.ini");
+  CliRun r = RunCli(kExample + " --json");
   ASSERT_EQ(r.status, 0) << r.out;
   auto result = nlohmann::json::parse(r.out);
   EXPECT_EQ(result["messages"], nlohmann::json::array({"计算开始...", "计算成功!"}));
@@ -57,8 +63,8 @@ std::map<std::string, nlohmann::json> Fields(const std::string& out) {
 }
 
 TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
-  std::string dir = ::testing::TempDir();
-  std::string saved = dir + "cli-saved.try";
+  kolvane::test::ScratchDir dir;
+  std::string saved = "'" + (dir / "cli-saved.try").string() + "'";
   CliRun run = RunCli(kExample + " --json --save " + saved);
   ASSERT_EQ(run.status, 0);
   CliRun opened = RunCli(" calc --json " + saved);
