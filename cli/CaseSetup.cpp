@@ -35,10 +35,6 @@ TEdit& FindEdit(KolvaneForm& form, const std::string& name) {
   return *edit;
 }
 
-std::string UnitName(const std::string& item) {
-  return RemoveBlanks(item.substr(0, item.find('|')));
-}
-
 }  // namespace
 
 void ReadCaseFile(const std::string& path, CaseInput& input) {
@@ -83,7 +79,7 @@ void ApplyUnits(KolvaneForm& form, const std::vector<std::string>& units) {
     auto* selector = form.Find<TComboBoxU>(stem + "U");
     std::string valid;
     for (int i = 0; i < static_cast<int>(selector->Items().size()); ++i) {
-      std::string item = UnitName(selector->Items()[static_cast<size_t>(i)]);
+      std::string item = selector->UnitName(i);
       if (item == unit) {
         selector->UserSelect(i);
         valid.clear();

@@ -26,8 +26,8 @@ int TabPosition(const KolvaneForm& form, const TComponent& c) {
 
 std::vector<std::string> UnitNames(const TComboBoxU& unit) {
   std::vector<std::string> names;
-  for (const std::string& item : unit.Items())
-    names.push_back(item.substr(0, item.find(' ')));
+  for (int i = 0; i < static_cast<int>(unit.Items().size()); ++i)
+    names.push_back(unit.UnitName(i));
   return names;
 }
 

@@ -28,7 +28,11 @@ void TComboBox::UserSelect(int index) {
 }
 
 std::string TComboBoxU::GetUnit() const {
-  const std::string& item = Text();
+  return ItemIndex() < 0 ? std::string() : UnitName(ItemIndex());
+}
+
+std::string TComboBoxU::UnitName(int index) const {
+  const std::string& item = Items().at(static_cast<size_t>(index));
   return RemoveBlanks(std::string_view(item).substr(0, item.find('|')));
 }
 

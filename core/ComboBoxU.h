@@ -42,6 +42,8 @@ class TComboBoxU : public TComboBox {
 
   // The unit name of the selected item, blanks removed.
   std::string GetUnit() const;
+  // The unit name of an item: its text before the "|", blanks removed.
+  std::string UnitName(int index) const;
   // The factor to SI of an item: the text after its first "|", read as a number.
   double Factor(int index) const;
 

@@ -24,14 +24,6 @@ namespace {
 constexpr std::string_view kWhat = "recent files list";
 constexpr const char* kSeparator = "-";
 
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return r;
-}
-
 // From the last "." of the file name on; a "." in a directory name does not count.
 std::string_view ExtensionOf(std::string_view fileName) {
   const std::size_t i = fileName.find_last_of("./");
@@ -109,9 +101,9 @@ void TMostRecentFiles::Loaded() {
 bool TMostRecentFiles::AcceptsExtension(const std::string& fileName) const {
   const std::string_view ext = Trim(fileExt_);
   if (ext.empty() || ext == "*.*") return true;
-  std::string wanted = UpperAscii(ext);
+  std::string wanted(ext);
   if (wanted.find('.') == std::string::npos) wanted.insert(0, ".");
-  return UpperAscii(ExtensionOf(fileName)) == wanted;
+  return SameText(ExtensionOf(fileName), wanted);
 }
 
 void TMostRecentFiles::AddFile(std::string fileName) {

@@ -99,10 +99,10 @@ ChoiceBox::ChoiceBox(TComboBox& model, bool unitSelector, std::function<void(int
                      QWidget* parent)
     : QComboBox(parent), model_(model) {
   setObjectName(QString::fromStdString(model.Name()));
-  for (const std::string& item : model.Items()) {
-    QString text = QString::fromStdString(item);
-    if (unitSelector) text = text.section('|', 0, 0).trimmed();
-    addItem(text);
+  auto* units = unitSelector ? dynamic_cast<TComboBoxU*>(&model) : nullptr;
+  for (int i = 0; i < static_cast<int>(model.Items().size()); ++i) {
+    addItem(
+        QString::fromStdString(units ? units->UnitName(i) : model.Items()[static_cast<size_t>(i)]));
   }
   if (unitSelector) setFocusPolicy(Qt::ClickFocus);
   // activated: only the user's choices, not the ones Refresh makes.
