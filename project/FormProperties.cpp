@@ -118,12 +118,4 @@ std::optional<FormProperty> FindProperty(TComponent& component, std::string_view
   return std::nullopt;
 }
 
-std::vector<FormProperty> PropertiesOf(TComponent& component) {
-  std::vector<FormProperty> out;
-  for (const PropertyDef& def : kProperties) {
-    if (def.has(component)) out.emplace_back(def, component);
-  }
-  return out;
-}
-
 }  // namespace kolvane

@@ -39,7 +39,5 @@ class FormProperty {
 
 // The property of that name (ignoring case), or nothing when the component has none.
 std::optional<FormProperty> FindProperty(TComponent& component, std::string_view name);
-// All properties of the component.
-std::vector<FormProperty> PropertiesOf(TComponent& component);
 
 }  // namespace kolvane

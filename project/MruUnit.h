@@ -24,7 +24,6 @@ struct MenuItemModel {
   int tag = 0;
   std::string name;  // the window's name of a fixed item ("MFExit"); empty for the list's items
 };
-using MruMenuItem = MenuItemModel;
 
 // A menu as the window shows it, top to bottom.
 struct MenuModel {
@@ -42,7 +41,6 @@ class TMostRecentFiles {
   TMostRecentFiles& operator=(const TMostRecentFiles&) = delete;
 
   const std::filesystem::path& ExecutablePath() const { return executable_; }
-  void SetExecutablePath(std::filesystem::path path) { executable_ = std::move(path); }
 
   // Most entries kept, 1 to 15; 0 stores 1, more than 15 stores 15. A smaller value cuts the
   // list at the next AddFile; the menu is rebuilt at once.
@@ -68,7 +66,7 @@ class TMostRecentFiles {
 
   // There is no registry on this system: a non-empty value raises std::runtime_error naming the
   // INI file the list is kept in, and changes nothing. Setting it empty does nothing.
-  const std::string& RegPath() const { return regPath_; }
+  std::string RegPath() const { return {}; }
   void SetRegPath(std::string value);
 
   // Only names with this extension are added ("try", ".try"); empty or "*.*" takes every name.
@@ -128,7 +126,6 @@ class TMostRecentFiles {
   unsigned menuPosition_ = 0;
   MenuModel* menu_ = nullptr;
   std::string iniFile_;
-  std::string regPath_;
   std::string fileExt_;
   bool loaded_ = false;
   std::string loadError_;

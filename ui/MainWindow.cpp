@@ -162,7 +162,6 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   env_.calcEnabled = false;
   setFont(ProgramFont());
   setWindowTitle(Q(commands_.Caption()));
-  commands_.compressProjectFiles = true;
   commands_.onCaptionChanged = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
   commands_.restartLoadDiagram = [this] {
     painter_.Restart();
