@@ -15,6 +15,7 @@
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
+#include "diagrams/ReportPictures.h"
 #include "project/ProjectCommands.h"
 #include "report/Report.h"
 #include "report/ReportFiles.h"
@@ -112,21 +113,14 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
        {std::pair{o.diagramFile, &painter.Diagram()}, std::pair{o.planFile, &painter.Plan()}}) {
     if (file.empty()) continue;
     if (!painter.Drawn()) throw std::runtime_error("the case is not complete: no picture to write");
-    // The format follows the extension (.bmp, .png).
-    if (!surface->Image().save(QString::fromStdString(file))) {
-      throw std::runtime_error("cannot write the picture '" + file + "'");
-    }
+    chart::SavePicture(surface->Image(), file);
   }
   if (!o.reportFile.empty()) {
     report::WriteRtf(report::BuildReport(form), o.reportFile);
     if (o.reportPictures) {
       if (!painter.Drawn())
         throw std::runtime_error("the case is not complete: no picture to write");
-      std::string base = report::PictureBase(o.reportFile).string();
-      for (const auto& [suffix, surface] :
-           {std::pair{"_L.bmp", &painter.Diagram()}, std::pair{"_S.bmp", &painter.Plan()}}) {
-        chart::SaveCanvasBitmap(surface->Image(), base + suffix);
-      }
+      SaveReportPictures(painter, report::PictureBase(o.reportFile));
     }
   }
   if (o.json) {
@@ -189,6 +183,15 @@ int main(int argc, char** argv) {
       ->needs("--report");
 
   CLI11_PARSE(app, argc, argv);
+  if (*fields) {
+    KolvaneForm form;
+    if (fieldsJson) {
+      std::cout << cli::FieldListJson(form).dump(2) << '\n';
+    } else {
+      cli::PrintFieldTable(form, std::cout);
+    }
+    return 0;
+  }
   // The pictures are drawn with fonts, which need a GUI application but no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication gui(argc, argv);
@@ -196,15 +199,6 @@ int main(int argc, char** argv) {
   calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {
-    if (*fields) {
-      KolvaneForm form;
-      if (fieldsJson) {
-        std::cout << cli::FieldListJson(form).dump(2) << '\n';
-      } else {
-        cli::PrintFieldTable(form, std::cout);
-      }
-      return 0;
-    }
     if (!caseFile.empty()) {
       cli::CaseInput fromFile;
       cli::ReadCaseFile(caseFile, fromFile);

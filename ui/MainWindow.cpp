@@ -28,6 +28,7 @@
 #include "core/DiameterTools.h"
 #include "core/Errors.h"
 #include "core/TrayTypePass.h"
+#include "diagrams/ReportPictures.h"
 #include "diagrams/TrayPlan.h"
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
@@ -616,10 +617,9 @@ void TFormKolvane::MRSaveClick() {
   report::WriteRtf(DocumentReport(*report_->document()), *chosen);
   // The pictures show the case as it is now; grab() renders the window afresh.
   env_.loadDiagramPaint();
-  const std::string base = report::PictureBase(*chosen).string();
-  chart::SaveCanvasBitmap(painter_.Diagram().Image(), base + "_L.bmp");
-  chart::SaveCanvasBitmap(painter_.Plan().Image(), base + "_S.bmp");
-  chart::SaveCanvasBitmap(grab().toImage(), base + "_A.bmp");
+  const std::filesystem::path base = report::PictureBase(*chosen);
+  SaveReportPictures(painter_, base);
+  chart::SaveCanvasBitmap(grab().toImage(), base.string() + "_A.bmp");
 }
 
 void TFormKolvane::MRPrintRepClick() {
