@@ -95,7 +95,7 @@ bool LiquidOnTray(CalcEnv& env) {
   double How = env.SI(Var::How);
   double Ha = Hw + How;
   double Hl;
-  if (env.TrayType() == 5) {
+  if (env.TrayType() == kTrapezoidGuidedValve) {
     double LI5 = 7200 * env.SI(Var::Ls) / (env.SI(Var::Lw) + D) / env.SI(Var::DCN);
     double beta = std::exp(-1.959 * Pow(Ua * Sqrt(Denv / (Denl - Denv)), 1.668) * Pow(LI5, -0.52));
     Hl = beta * Hw + How;

@@ -57,12 +57,12 @@ struct HoleSizes {
 
 const HoleSizes* HoleSizesOf(int type) {
   static const HoleSizes kTable[] = {
-      {0, "选择筛孔尺寸(mm)：", {"3", "4", "5", "6", "7", "8", "10", "12", "14", "16"}, "3"},
-      {2, "选择F1浮阀孔尺寸(mm)：", {"39"}, "39"},
-      {3, "选择固阀孔尺寸(mm)：", {"20", "30", "50"}, "20"},
-      {5, "选择梯形导向浮阀孔尺寸(mm)：", {"39"}, "39"},
-      {6, "选择斜孔梯形浮阀孔尺寸(mm)：", {"39"}, "39"},
-      {7, "选择ADV浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {kSieve, "选择筛孔尺寸(mm)：", {"3", "4", "5", "6", "7", "8", "10", "12", "14", "16"}, "3"},
+      {kFloatValve, "选择F1浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {kFixedValve, "选择固阀孔尺寸(mm)：", {"20", "30", "50"}, "20"},
+      {kTrapezoidGuidedValve, "选择梯形导向浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {kSlantHoleTrapezoidValve, "选择斜孔梯形浮阀孔尺寸(mm)：", {"39"}, "39"},
+      {kAdv, "选择ADV浮阀孔尺寸(mm)：", {"39"}, "39"},
   };
   for (const HoleSizes& h : kTable) {
     if (h.type == type) return &h;
@@ -124,8 +124,7 @@ void SBPtClick(CalcEnv& env) {
 
 void SBtClick(CalcEnv& env) {
   env.form.SetRecalcPending(true);
-  int type = env.TrayType();
-  if (type != 2 && type != 3 && type != 5 && type != 6 && type != 7) return;
+  if (!HasPitchPicker(env.TrayType())) return;
   std::string current = FormatStored(1000 * env.SI(Var::t));
   double mm =
       PickedNumber(Pick(env, "选择孔（浮阀）间距(mm)：", {"75", "100", "125", "150"}, current));
@@ -135,7 +134,7 @@ void SBtClick(CalcEnv& env) {
 
 void SBF1Click(CalcEnv& env) {
   env.form.SetRecalcPending(true);
-  if (env.TrayType() != 1) return;
+  if (env.TrayType() != kGuidedSieve) return;
   std::vector<std::string> items;
   for (int percent = 5; percent <= 20; ++percent)
     items.push_back(std::to_string(percent));

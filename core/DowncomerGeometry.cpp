@@ -5,6 +5,7 @@
 #include "core/CheckedMath.h"
 #include "core/Numbers.h"
 #include "core/RelationSolver.h"
+#include "core/Relations.h"
 
 namespace kolvane {
 
@@ -29,11 +30,6 @@ double DampedNewton(F f, double x, const char* what) {
     if (std::fabs(delta / x) < kConvergence) return x;
   }
   throw EMathError(std::string(what) + ": the iteration does not converge");
-}
-
-// asin m - m sqrt(1 - m^2): twice a segment's area over the circle's area times pi / 2.
-double ChordTerm(double m) {
-  return Asin(m) - m * Sqrt(1 - m * m);
 }
 
 double RoundTo2mm(double metres) {

@@ -15,11 +15,16 @@ inline double ResidualFlowParameter(const double* x) {
   return Sqrt(x[2] / x[3]) * (x[0] / x[1]) - x[4];
 }
 
+// asin m - m sqrt(1 - m^2): twice a segment's area over the circle's area times pi / 2, for a
+// chord of m times the diameter.
+inline double ChordTerm(double m) {
+  return Asin(m) - m * Sqrt(1 - m * m);
+}
+
 // Relation 4: kfa / 100 = DCN * (asin m - m sqrt(1 - m^2)) / pi, m = kwd / 100; members DCN,
 // kwd, kfa. The passes enter unrounded.
 inline double ResidualDowncomerArea(const double* x) {
-  double b = x[1] / 100;
-  return (Asin(b) - b * Sqrt(1 - b * b)) * x[0] / kPi - x[2] / 100;
+  return ChordTerm(x[1] / 100) * x[0] / kPi - x[2] / 100;
 }
 
 // Relation 5: Ur = kf / 100 * Uf; members kf, Uf, Ur.

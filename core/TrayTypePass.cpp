@@ -158,6 +158,11 @@ double PatternFactor(int arrangement) {
   return arrangement == 1 ? kPi / 4 : kPi / (2 * std::sqrt(3.0));
 }
 
+bool HasPitchPicker(int trayType) {
+  return IsOneOf(trayType,
+                 {kFloatValve, kFixedValve, kTrapezoidGuidedValve, kSlantHoleTrapezoidValve, kAdv});
+}
+
 void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
   int type = env.TrayType();
   TEditD& ktd = env.F(Var::ktd);
@@ -180,8 +185,7 @@ void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
   env.form.ValveWeight().SetEnabled(valves);
   if (auto* label = env.form.Find<TLabel>("VHL")) label->SetEnabled(valves);
 
-  bool pitchPicker = IsOneOf(
-      type, {kFloatValve, kFixedValve, kTrapezoidGuidedValve, kSlantHoleTrapezoidValve, kAdv});
+  bool pitchPicker = HasPitchPicker(type);
   SetButtonEnabled(env, "SBt", pitchPicker);
   if (pitchPicker && IsOpen(env.F(Var::t))) env.F(Var::t).SetValueSI(0.075);
 

@@ -24,6 +24,9 @@ double OrificeCoefficient(double phi, double s);
 // Open-area factor of the hole pattern: triangle pi / (2 sqrt 3), square pi / 4.
 double PatternFactor(int arrangement);
 
+// The valve trays whose pitch is picked from a list of valve spacings.
+bool HasPitchPicker(int trayType);
+
 // Enables the tray fields and pickers by tray type and passes and fills their defaults, all as
 // ordinary inputs. A pitch ratio below 1.1 is pointed out unless `warnPitchRatio` is false.
 void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio = true);
