@@ -18,11 +18,7 @@ constexpr std::size_t kMaxShownReply = 500;
 
 std::string Shown(std::string_view text) {
   if (text.size() <= kMaxShownReply) return std::string(text);
-  std::size_t cut = kMaxShownReply;
-  // Back up to the start of a UTF-8 sequence.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-    --cut;
-  return std::string(text.substr(0, cut)) + "…";
+  return std::string(Utf8Prefix(text, kMaxShownReply)) + "…";
 }
 
 [[noreturn]] void BadUrl(std::string_view url, const char* why) {
@@ -57,7 +53,7 @@ std::optional<CapacityFactorParams> ParseCapacityFactorParams(std::string_view t
 }
 
 HttpCapacityFactor::HttpCapacityFactor(std::string_view url, HttpTimeouts timeouts)
-    : url_(Trim(url)), timeouts_(timeouts) {
+    : url_(Trim(url)) {
   for (char c : url_) {
     if (static_cast<unsigned char>(c) <= ' ') BadUrl(url_, "含有空白或控制字符");
   }
@@ -105,18 +101,20 @@ HttpCapacityFactor::HttpCapacityFactor(std::string_view url, HttpTimeouts timeou
   target_ =
       target.empty() || target.front() != '/' ? "/" + std::string(target) : std::string(target);
 
-  if (!httplib::Client(origin_).is_valid()) BadUrl(url_, "HTTP 库不接受");
+  client_ = std::make_unique<httplib::Client>(origin_);
+  if (!client_->is_valid()) BadUrl(url_, "HTTP 库不接受");
+  client_->set_connection_timeout(timeouts.connect);
+  client_->set_read_timeout(timeouts.read);
+  client_->set_write_timeout(timeouts.read);
 }
+
+HttpCapacityFactor::~HttpCapacityFactor() = default;
 
 double HttpCapacityFactor::C20(double htMinusHl, double flv, std::string& notice) {
   notice.clear();
-  httplib::Client client(origin_);
-  client.set_connection_timeout(timeouts_.connect);
-  client.set_read_timeout(timeouts_.read);
-  client.set_write_timeout(timeouts_.read);
   const httplib::Params params{
       {kCapacityFactorQueryKey, FormatCapacityFactorParams(htMinusHl, flv)}};
-  const httplib::Result result = client.Get(target_, params, httplib::Headers{});
+  const httplib::Result result = client_->Get(target_, params, httplib::Headers{});
   if (!result) {
     throw ECapacityFactorError("无法访问" + std::string(kServiceName) + " " + url_ + ": " +
                                httplib::to_string(result.error()));

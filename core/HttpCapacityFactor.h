@@ -13,6 +13,10 @@
 
 #include "core/CapacityFactor.h"
 
+namespace httplib {
+class Client;
+}
+
 namespace kolvane {
 
 inline constexpr const char* kCapacityFactorQueryKey = "PARAMS";
@@ -38,6 +42,7 @@ class HttpCapacityFactor : public CapacityFactorSource {
   // `url`: http://host[:port][/path][?query], or https:// when the HTTP library was built with
   // TLS. Checked here, without connecting; a URL it cannot use raises ECapacityFactorError.
   explicit HttpCapacityFactor(std::string_view url, HttpTimeouts timeouts = {});
+  ~HttpCapacityFactor() override;
 
   const std::string& Url() const { return url_; }
 
@@ -49,9 +54,9 @@ class HttpCapacityFactor : public CapacityFactorSource {
 
  private:
   std::string url_;
-  std::string origin_;  // scheme://host[:port]
-  std::string target_;  // path and query, at least "/"
-  HttpTimeouts timeouts_;
+  std::string origin_;                       // scheme://host[:port]
+  std::string target_;                       // path and query, at least "/"
+  std::unique_ptr<httplib::Client> client_;  // set up once, with the time-outs
 };
 
 // The built-in correlation (SmithCapacityFactor) when `url`, blanks aside, is empty; otherwise

@@ -104,6 +104,15 @@ std::optional<long long> TryParseInteger(std::string_view text) {
   return value;
 }
 
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  // Back up to the start of a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return text.substr(0, cut);
+}
+
 std::string FormatFixed(double x, int decimals) {
   // Past 30 decimals a fixed format only adds zeros no reader wants.
   decimals = std::clamp(decimals, 0, 30);

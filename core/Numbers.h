@@ -32,6 +32,9 @@ inline std::string FormatShown(double x) {
   return FormatGeneral(x, 7, 4);
 }
 
+// At most `maxBytes` bytes of UTF-8 text, cut before a character rather than inside one.
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
+
 // Fixed notation with `decimals` decimals (0 to 30), whatever the C locale: "2.5000". A value too
 // large to write out gets its stored text instead.
 std::string FormatFixed(double x, int decimals);

@@ -22,7 +22,7 @@ constexpr const char* kTextPlain = "text/plain; charset=utf-8";
 std::string OneLine(std::string_view text) {
   constexpr std::size_t kMax = 200;
   std::string out;
-  for (char c : text.substr(0, kMax))
+  for (char c : Utf8Prefix(text, kMax))
     out += static_cast<unsigned char>(c) < ' ' ? '?' : c;
   if (text.size() > kMax) out += "...";
   return out;

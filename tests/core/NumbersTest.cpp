@@ -77,6 +77,20 @@ TEST(Numbers, DecimalPointIgnoresTheLocale) {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// A reply cut for a message box or a log line never ends in half a character.
+TEST(Numbers, Utf8PrefixCutsBeforeACharacter) {
+  struct Case {
+    const char* text;
+    size_t maxBytes;
+    const char* prefix;
+  } cases[] = {
+      {"abc", 5, "abc"}, {"abc", 2, "ab"},   {"a塔b", 1, "a"}, {"a塔b", 2, "a"},
+      {"a塔b", 3, "a"},  {"a塔b", 4, "a塔"}, {"塔", 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8Prefix(c.text, c.maxBytes), c.prefix) << c.text << " " << c.maxBytes;
+}
+
 TEST(Numbers, RoundsTiesToEven) {
   const double cases[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.4999, 2}, {3.5, 4}};
   for (const auto& c : cases)
