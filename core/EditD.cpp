@@ -71,7 +71,8 @@ double TEditD::ValueSI() const {
     number_ = TryParseNumber(Trim(Text()));
     parsed_ = true;
   }
-  if (!number_) ParseNumber(Trim(Text()));  // raises the parser's error
+  // No number: the parser says why.
+  if (!number_) return ParseNumber(Trim(Text())) * exchange_;
   return *number_ * exchange_;
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 
 #include "core/EditD.h"
@@ -149,7 +148,7 @@ void TFormParams::Load() {
   for (TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
     for (std::size_t i = 0; i < list->RowCount(); ++i) {
       const TValueRow& row = list->Rows()[i];
-      if (Trim(row.value).empty()) continue;
+      if (IsBlank(row.value)) continue;
       list->SetValue(i, ini.GetValue(list->Name().c_str(), row.key.c_str(), ""));
     }
   }
@@ -162,7 +161,7 @@ void TFormParams::Save() const {
   CSimpleIniA& ini = file.Ini();
   for (const TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
     for (const TValueRow& row : list->Rows()) {
-      if (Trim(row.key).empty()) continue;
+      if (IsBlank(row.key)) continue;
       // Checked cell by cell, so the message can name the value the user has to change.
       try {
         Utf8ToGbk(row.value);
@@ -189,7 +188,7 @@ void TFormParams::RestoreDefaults(Host& host) {
 void TFormParams::ApplyNewProjectDefaults(TForm& form) const {
   for (const DefaultField& d : kNewProjectDefaults) {
     TEditD* field = form.Find<TEditD>(d.field);
-    if (!field || !Trim(field->Text()).empty()) continue;
+    if (!field || !IsBlank(field->Text())) continue;
     field->SetValueSI(DefaultNumber(d.key));
   }
 }

@@ -15,14 +15,11 @@ const std::string kEmpty;
 // Only the failure path allocates.
 double CellNumber(const TValueList& list, std::string_view key, std::string_view cell) {
   // A hand-edited file may leave blanks around a number; they do not make it another number.
-  std::string_view text = Trim(cell);
-  if (auto v = TryParseNumber(text)) return *v;
   try {
-    ParseNumber(text);
+    return ParseNumber(Trim(cell));
   } catch (const EConvertError& e) {
     throw EConvertError(list.Caption() + " \"" + std::string(key) + "\": " + e.what());
   }
-  return 0;  // not reached: ParseNumber accepts what TryParseNumber accepts
 }
 
 }  // namespace
