@@ -54,8 +54,11 @@ bool WeirAndSideDowncomer(CalcEnv& env) {
   return std::fabs((oldLw - Lw) / oldLw) > 0.001;
 }
 
-void PlaceSideDowncomers(TrayLayoutMM& layout, int passes, double D, double m, double Wc) {
-  if (passes != 4) return;
+namespace {
+
+// Off-centre downcomers of a four-pass tray: their position and, by area, their width, into the
+// layout record. Starts from the layout's central downcomer width.
+void PlaceSideDowncomers(TrayLayoutMM& layout, double D, double m, double Wc) {
   layout.l1 = RoundHalfEven(1000 * (0.5 - kOffCentreFactor) * D);
   double o = Wc + (D - 2 * Wc) * kOffCentreFactor;
   layout.o = o * 1000;
@@ -64,6 +67,8 @@ void PlaceSideDowncomers(TrayLayoutMM& layout, int passes, double D, double m, d
   double t = DampedNewton(excess, layout.Wdc / 2000, "off-centre downcomer width");
   layout.Wd1 = RoundHalfEven(2000 * t);
 }
+
+}  // namespace
 
 ActiveAreaResult ActiveAreaAndDowncomers(CalcEnv& env) {
   ActiveAreaResult result;
@@ -103,8 +108,8 @@ ActiveAreaResult ActiveAreaAndDowncomers(CalcEnv& env) {
     double w2 = Wdc / 2 + Ws;
     double strip = r * r * Asin(w2 / r) + w2 * Sqrt(r * r - w2 * w2);
     Aa -= (n - 1) * strip;
-    PlaceSideDowncomers(layout, n, D, m, Wc);
     if (n == 4) {
+      PlaceSideDowncomers(layout, D, m, Wc);
       if (SetFormula(env.F(Var::Wd1), layout.Wd1 / 1000) ||
           SetFormula(env.F(Var::l1), layout.l1 / 1000)) {
         result.restart = true;

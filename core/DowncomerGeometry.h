@@ -21,10 +21,6 @@ struct ActiveAreaResult {
 // and the layout record.
 ActiveAreaResult ActiveAreaAndDowncomers(CalcEnv& env);
 
-// Off-centre downcomers of a four-pass tray: their position and, by area, their width, into the
-// layout record. Starts from the layout's central downcomer width.
-void PlaceSideDowncomers(TrayLayoutMM& layout, int passes, double D, double m, double Wc);
-
 // The damped Newton iterations above stop after this many steps with an error.
 inline constexpr int kGeometryMaxIterations = 10000;
 

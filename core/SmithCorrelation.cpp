@@ -70,7 +70,7 @@ std::string SmithRangeNotice(double h, double x, const SmithInputs& used) {
 double SmithCapacityFactor::C20(double htMinusHl, double flv, std::string& notice) {
   notice.clear();
   const SmithInputs used = ClampSmithInputs(htMinusHl, flv);
-  if (used.Clamped()) notice = SmithRangeNotice(htMinusHl, flv, used);
+  notice = SmithRangeNotice(htMinusHl, flv, used);
   return SmithC20(used.h, used.x);
 }
 
