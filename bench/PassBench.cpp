@@ -7,28 +7,22 @@
 #include "core/CommonPass.h"
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
-#include "settings/UnitParams.h"
-#include "tests/support/ScriptedHost.h"
+#include "tests/support/CaseOnForm.h"
 #include "tests/support/SieveCase.h"
 
 namespace {
 
 using namespace kolvane;
 
-struct ExampleCase {
-  KolvaneForm form;
-  TFormParams params{"/nonexistent/kolvane-bench/Params.ini"};
-  test::ScriptedHost host;
-  SmithCapacityFactor cfactor;
-  CalcEnv env{form, params, host, cfactor};
-
+struct ExampleCase : test::CaseOnForm<SmithCapacityFactor> {
   ExampleCase() {
     UpdateTrayControls(env);
     test::EnterSieveCase(form);
   }
-  void Pass() {
-    form.SetRecalcPending(true);
-    DenvDExit(env, nullptr);
+  // A few passes settle the case.
+  void Settle() {
+    for (int i = 0; i < 4; ++i)
+      Pass();
   }
 };
 
@@ -47,8 +41,7 @@ BENCHMARK(BM_PassFromInputsOnly);
 
 void BM_PassAfterOneChangedInput(benchmark::State& state) {
   ExampleCase c;
-  for (int i = 0; i < 4; ++i)
-    c.Pass();
+  c.Settle();
   bool high = false;
   for (auto _ : state) {
     high = !high;
@@ -60,8 +53,7 @@ BENCHMARK(BM_PassAfterOneChangedInput);
 
 void BM_PassOnSettledCase(benchmark::State& state) {
   ExampleCase c;
-  for (int i = 0; i < 4; ++i)
-    c.Pass();
+  c.Settle();
   for (auto _ : state)
     c.Pass();
 }

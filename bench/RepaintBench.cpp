@@ -9,8 +9,7 @@
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
-#include "settings/UnitParams.h"
-#include "tests/support/ScriptedHost.h"
+#include "tests/support/CaseOnForm.h"
 #include "tests/support/SieveCase.h"
 
 namespace {
@@ -28,12 +27,7 @@ void EnsureGuiApplication() {
   }();
 }
 
-struct PaintedCase {
-  KolvaneForm form;
-  TFormParams params{"/nonexistent/kolvane-bench/Params.ini"};
-  test::ScriptedHost host;
-  SmithCapacityFactor cfactor;
-  CalcEnv env{form, params, host, cfactor};
+struct PaintedCase : test::CaseOnForm<SmithCapacityFactor> {
   LoadDiagramPainter painter{env};
 
   PaintedCase(int trayType, const char* Do, const char* TT) {
@@ -42,10 +36,8 @@ struct PaintedCase {
     form.Field(Var::Do).SetText(Do);
     form.Field(Var::TT).SetText(TT);
     UpdateTrayControls(env);
-    for (int i = 0; i < 3; ++i) {
-      form.SetRecalcPending(true);
-      DenvDExit(env, nullptr);
-    }
+    for (int i = 0; i < 3; ++i)
+      Pass();
   }
 };
 

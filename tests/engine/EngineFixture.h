@@ -3,15 +3,11 @@
 // that answers a fixed value and counts its requests.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-#include "core/Calculation.h"
-#include "core/CommonPass.h"
 #include "core/Errors.h"
 #include "core/TrayTypePass.h"
-#include "settings/UnitParams.h"
-#include "tests/support/ScriptedHost.h"
+#include "tests/support/CaseOnForm.h"
 #include "tests/support/SieveCase.h"
 
 namespace kolvane::test {
@@ -35,13 +31,7 @@ class FixedCapacityFactor : public CapacityFactorSource {
 };
 
 // A case on a headless main window; the fixture below and other tests' windows build on it.
-struct EngineCase {
-  KolvaneForm form;
-  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
-  ScriptedHost host;
-  FixedCapacityFactor cfactor;
-  CalcEnv env{form, params, host, cfactor};
-
+struct EngineCase : CaseOnForm<FixedCapacityFactor> {
   EngineCase() {
     ConnectChoiceLists(env);
     UpdateTrayControls(env);  // as the window does when it is created
@@ -52,11 +42,6 @@ struct EngineCase {
   double SI(Var v) { return form.Field(v).ValueSI(); }
   void Enter(Var v, const std::string& text) { form.Field(v).SetText(text); }
 
-  // Leaving a field after typing: the key rule marks the pass as due.
-  void Pass() {
-    form.SetRecalcPending(true);
-    DenvDExit(env, nullptr);
-  }
   // As Pass, but an expected stop (EAbort) is swallowed as the window's handler does.
   bool PassStops() {
     try {

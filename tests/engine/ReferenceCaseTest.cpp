@@ -44,11 +44,8 @@ class ReferenceCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReferenceCase, AgreesPassByPass) {
   const json& c = Reference().at(GetParam());
-  KolvaneForm form;
-  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
-  ScriptedHost host;
-  FixedCapacityFactor cfactor;
-  CalcEnv env{form, params, host, cfactor};
+  CaseOnForm<FixedCapacityFactor> onForm;
+  auto& [form, params, host, cfactor, env] = onForm;
   for (const auto& [stem, text] : c.at("inputs").items()) {
     form.Find<TEdit>(stem + "D")->SetText(text);
   }
