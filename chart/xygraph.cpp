@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace kolvane::chart {
 
@@ -30,13 +31,8 @@ double XData(const GraphAreaState& g, double px) {
 
 }  // namespace
 
-XyGraph& TheXyGraph() {
-  static XyGraph graph;
-  return graph;
-}
-
 GraphAreaState* XyGraph::Current() {
-  return current_ >= 0 && current_ < GraphCount() ? &graphs_[current_] : nullptr;
+  return const_cast<GraphAreaState*>(std::as_const(*this).CurrentGraph());
 }
 
 const GraphAreaState* XyGraph::CurrentGraph() const {
@@ -152,7 +148,6 @@ void XyGraph::DeclareAxis(bool isX, TColor colour, const std::string& title, dou
   axis.major = t.major;
   axis.minor = t.minor;
   axis.decimals = t.decimals;
-  axis.colour = drawColour;
   if (!visible) return;
   if (isX) {
     DrawXAxis(*g, drawColour, parts, grid, plainLabels);
@@ -293,21 +288,21 @@ void XyGraph::GraphLineTo(double x, double y) {
   surface_->LineTo(p.x(), p.y());
 }
 
-void XyGraph::GraphMarker(int kind, int size, int fill, double x, double y) {
-  if (size < 0 || size > 255) throw std::out_of_range("Marker size out of range");
-  const QPoint p = GraphToPixel(x, y);
+void XyGraph::QueueMarker(QPoint p, int kind, int size, int fill) {
   if (!surface_->Contains(p.x(), p.y())) return;
   if (size == 0) size = surface_->font.size;
   markers_.push_back({p.x(), p.y(), kind, size, fill, surface_->pen.width, surface_->pen.color});
 }
 
+void XyGraph::GraphMarker(int kind, int size, int fill, double x, double y) {
+  if (size < 0 || size > 255) throw std::out_of_range("Marker size out of range");
+  QueueMarker(GraphToPixel(x, y), kind, size, fill);
+}
+
 void XyGraph::GraphMarkerHere(int kind, int size, int fill) {
   if (size < 0 || size > 255) throw std::out_of_range("Marker size out of range");
   RequireCurrent();
-  const QPoint p = surface_->PenPos();
-  if (!surface_->Contains(p.x(), p.y())) return;
-  if (size == 0) size = surface_->font.size;
-  markers_.push_back({p.x(), p.y(), kind, size, fill, surface_->pen.width, surface_->pen.color});
+  QueueMarker(surface_->PenPos(), kind, size, fill);
 }
 
 std::optional<QRect> XyGraph::GraphText(TColor colour, const std::string& text, int hAlign,
