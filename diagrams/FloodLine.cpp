@@ -10,16 +10,6 @@
 
 namespace kolvane {
 
-namespace {
-
-// A division by zero or an overflow ends the point like a negative root does.
-double Finite(double x) {
-  if (!std::isfinite(x)) InvalidOperation();
-  return x;
-}
-
-}  // namespace
-
 FloodInputs ReadFloodInputs(const CalcEnv& env) {
   FloodInputs in;
   in.trayType = env.TrayType();
