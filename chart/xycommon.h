@@ -13,7 +13,6 @@
 
 namespace kolvane::chart {
 
-inline constexpr TColor clWhite = 0xFFFFFF;
 // An axis colour that means "draw it in the background colour" (a colour equal to the background
 // would hide the axis altogether).
 inline constexpr TColor clAxisBackground = -255;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "diagrams/DiagramColors.h"
 #include "diagrams/TrayPlan.h"
 
 namespace kolvane {
@@ -10,9 +11,6 @@ namespace kolvane {
 namespace {
 
 using chart::PenStyle;
-
-constexpr TColor kBackground = 0xFDECCA;
-constexpr TColor kForeground = 0x800000;
 
 bool GridOn(const CalcEnv& env, std::string_view key) {
   return env.settings.DefaultValue(key) == "有";
@@ -36,7 +34,7 @@ void LoadDiagramPainter::BLoadMapClick() {
 }
 
 void LoadDiagramPainter::Restart() {
-  graph_.GraphBegin(diagram_, kBackground, kForeground, 1.0);
+  graph_.GraphBegin(diagram_, kDiagramBackground, kDiagramForeground, 1.0);
   drawn_ = false;
 }
 
@@ -44,7 +42,7 @@ void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
   chart::XyGraph& g = graph_;
   chart::ChartSurface& s = diagram_;
   const OperatingLine& op = plot.operating;
-  g.GraphBegin(s, kBackground, kForeground, 1.0);
+  g.GraphBegin(s, kDiagramBackground, kDiagramForeground, 1.0);
   g.GraphArea(0, 100, 5, 100, 80, 20, 40, 40, true);
   g.w0 = 4;
   g.GraphXAxis(clBlue, "Ls(m3/h)", 0, 0, plot.xMax, plot.xStep, 5, GridOn(env_, "垂直珊格"), false,

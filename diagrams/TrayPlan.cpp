@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "diagrams/DiagramColors.h"
+
 namespace kolvane {
 
 namespace {
 
 using chart::PenStyle;
-
-constexpr TColor kBackground = 0xFDECCA;
-constexpr TColor kForeground = 0x800000;
 
 // The vertical chord of the perforated-region circle at x = c; none outside the circle, where
 // the layout describes no tray.
@@ -54,7 +53,7 @@ void BTrayDiagramClick(chart::XyGraph& graph, chart::ChartSurface& surface,
                        const TrayLayoutMM& layout, int passes) {
   const double R = layout.R;
   const double r = layout.r;
-  graph.GraphBegin(surface, kBackground, kForeground, 1.0);
+  graph.GraphBegin(surface, kDiagramBackground, kDiagramForeground, 1.0);
   graph.GraphArea(0, 100, 0, 100, 0, 0, 0, 0, true);
   // The axes only set the scale; they lie outside the surface.
   graph.GraphXAxis(clBlue, "X", 0, -R, R, 1, 1, false, false, false, 0);

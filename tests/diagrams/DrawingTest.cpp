@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/SmithCorrelation.h"
+#include "diagrams/DiagramColors.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/TrayPlan.h"
 #include "tests/engine/EngineFixture.h"
@@ -14,10 +15,8 @@
 namespace kolvane::test {
 namespace {
 
-constexpr TColor kBackground = 0xFDECCA;
-
 bool IsBackground(const chart::ChartSurface& s, int x, int y) {
-  return s.Pixel(x, y) == chart::ToQColor(kBackground).rgb();
+  return s.Pixel(x, y) == chart::ToQColor(kDiagramBackground).rgb();
 }
 
 // Whether anything is drawn in the column of x = c mm over the middle half of the chord's height
