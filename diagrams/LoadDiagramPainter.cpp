@@ -22,7 +22,6 @@ LoadDiagramPainter::LoadDiagramPainter(CalcEnv& env)
     : env_(env), plan_(kTrayPlanSize, kTrayPlanSize) {}
 
 void LoadDiagramPainter::LoadDiagramPaint() {
-  if (env_.diameterIterating) return;
   if (ComputeLoadDiagramLines(env_, data_)) BLoadMapClick();
 }
 
