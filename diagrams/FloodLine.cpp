@@ -128,10 +128,11 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
     }
   };
 
+  // -1 tells the crossing search below that it has computed no point yet.
+  data[kFloodCrossLiquid] = -1;
+  data[kFloodCrossVapour] = -1;
   for (int i = 0; i < kDiagramGridPoints; ++i) {
     double L = GridLiquidLoad(in.lmin, in.lmax, i);
-    data[kFloodCrossLiquid] = -1;
-    data[kFloodCrossVapour] = -1;
     flood(L, r * L, kGridLiquid + i, kFloodVapour + i);
   }
 
