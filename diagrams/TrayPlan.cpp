@@ -1,6 +1,7 @@
 #include "diagrams/TrayPlan.h"
 
 #include <cmath>
+#include <utility>
 
 #include "diagrams/DiagramColors.h"
 
@@ -27,27 +28,27 @@ void Circle(chart::XyGraph& graph, chart::ChartSurface& surface, double radius) 
   surface.Ellipse(a.x(), a.y(), b.x(), b.y());
 }
 
-}  // namespace
-
+// The off-centre downcomers of a tray of four passes or more, mirrored about the centre. The
+// layout holds one off-centre downcomer, so only that pair is drawn.
 void DrawOffCentreDowncomers(chart::XyGraph& graph, chart::ChartSurface& surface,
                              const TrayLayoutMM& layout, int passes) {
-  // The layout holds one off-centre downcomer: the one pair a four-pass tray has.
-  for (int k = 1; k <= passes / 2 - 1 && k <= 1; ++k) {
-    double c = layout.o - layout.R;
-    double half = layout.Wd1 / 2;
-    const std::pair<double, PenStyle> chords[] = {
-        {c, PenStyle::DashDot},
-        {c - half - layout.Ws, PenStyle::Dot},
-        {c - half, PenStyle::Solid},
-        {c + half, PenStyle::Solid},
-        {c + half + layout.Ws, PenStyle::Dot},
-    };
-    for (const auto& [x, style] : chords) {
-      Chord(graph, surface, layout.r, x, style);
-      Chord(graph, surface, layout.r, -x, style);
-    }
+  if (passes < 4) return;
+  double c = layout.o - layout.R;
+  double half = layout.Wd1 / 2;
+  const std::pair<double, PenStyle> chords[] = {
+      {c, PenStyle::DashDot},
+      {c - half - layout.Ws, PenStyle::Dot},
+      {c - half, PenStyle::Solid},
+      {c + half, PenStyle::Solid},
+      {c + half + layout.Ws, PenStyle::Dot},
+  };
+  for (const auto& [x, style] : chords) {
+    Chord(graph, surface, layout.r, x, style);
+    Chord(graph, surface, layout.r, -x, style);
   }
 }
+
+}  // namespace
 
 void BTrayDiagramClick(chart::XyGraph& graph, chart::ChartSurface& surface,
                        const TrayLayoutMM& layout, int passes) {
