@@ -104,14 +104,11 @@ void LoadDiagramPainter::LoadDiagramMouseDown(chart::MouseButton button, unsigne
 
 std::optional<std::string> LoadDiagramPainter::LoadDiagramMouseUp(chart::MouseButton button,
                                                                   unsigned shift, int x, int y) {
-  try {
-    graph_.GraphMouseUp(button, shift, x, y);
-    auto [L, V] = graph_.GraphToData(x, y);
-    return "L,V=" + FormatGeneral(L, 6, 0) + "," + FormatGeneral(V, 6, 0) + " m3/h";
-  } catch (const std::exception&) {
-    // A release outside every graph leaves the status bar as it was.
-    return std::nullopt;
-  }
+  graph_.GraphMouseUp(button, shift, x, y);
+  // A release outside every graph, or before any drawing, leaves the status bar as it was.
+  if (graph_.CurrentGraph() == nullptr) return std::nullopt;
+  auto [L, V] = graph_.GraphToData(x, y);
+  return "L,V=" + FormatGeneral(L, 6, 0) + "," + FormatGeneral(V, 6, 0) + " m3/h";
 }
 
 }  // namespace kolvane

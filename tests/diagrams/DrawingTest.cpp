@@ -217,6 +217,9 @@ TEST(LoadDiagram, MouseReadOut) {
   // A press in the margin hits no graph: the read-out fails silently.
   c.painter.LoadDiagramMouseDown(chart::MouseButton::Left, 0, 2, 2);
   EXPECT_FALSE(c.painter.LoadDiagramMouseUp(chart::MouseButton::Left, 0, 2, 2).has_value());
+  // Nor is there a read-out on a painter that has drawn nothing yet.
+  LoadDiagramPainter undrawn(c.smithEnv);
+  EXPECT_FALSE(undrawn.LoadDiagramMouseUp(chart::MouseButton::Left, 0, p.x(), p.y()).has_value());
 }
 
 }  // namespace
