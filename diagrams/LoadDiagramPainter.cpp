@@ -1,7 +1,5 @@
 #include "diagrams/LoadDiagramPainter.h"
 
-#include <cmath>
-
 #include "core/Numbers.h"
 #include "diagrams/DiagramColors.h"
 #include "diagrams/TrayPlan.h"
@@ -75,10 +73,7 @@ void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
 
   g.GraphText(clRed, kEntrainmentLineLabel, 0, plot.entrainmentLabel.L, plot.entrainmentLabel.V, 1,
               0);
-  const auto& entrainment = plot.entrainment;
-  g.GraphFunction(
-      20, [&entrainment](double L) { return entrainment(L); }, plot.entrainmentFrom,
-      plot.entrainmentTo);
+  g.GraphFunction(20, plot.entrainment, plot.entrainmentFrom, plot.entrainmentTo);
 
   g.GraphMarker(1, 0, 1, op.upper.L, op.upper.V);
   if (op.dottedExtension) {
@@ -92,7 +87,7 @@ void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
   g.GraphText(clRed, kOperatingLineLabel, -1, op.design.L, op.design.V, 0, 0);
   g.GraphMarker(1, 0, 2, op.design.L, op.design.V);
   g.GraphMoveTo(op.lower.L, op.lower.V);
-  g.GraphLineTo(op.upper.L, op.slope * op.upper.L);
+  g.GraphLineTo(op.upper.L, op.upper.V);
   if (op.hasWeepPoint) g.GraphMarker(3, 0, 2, op.weepPoint.L, op.weepPoint.V);
   g.GraphFlush();
 }
