@@ -23,7 +23,7 @@ struct ChartPen {
 enum class BrushStyle { Solid, Clear };
 
 struct ChartBrush {
-  TColor color = 0xFFFFFF;
+  TColor color = clWhite;
   BrushStyle style = BrushStyle::Solid;
 };
 

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/Numbers.h"
 
@@ -26,13 +25,6 @@ QRgb ToRgb(TColor colour) {
 
 QColor ToQColor(TColor colour) {
   return QColor::fromRgb(ToRgb(colour));
-}
-
-int RoundEven(double v) {
-  if (std::isnan(v)) return std::numeric_limits<int>::max();
-  v = std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
-                 static_cast<double>(std::numeric_limits<int>::max()));
-  return static_cast<int>(std::nearbyint(v));
 }
 
 int ClampToPixel(double v) {

@@ -13,26 +13,14 @@
 
 namespace kolvane::chart {
 
-inline constexpr TColor clWhite = 0xFFFFFF;
 // An axis colour that means "draw it in the background colour" (a colour equal to the background
 // would hide the axis altogether).
 inline constexpr TColor clAxisBackground = -255;
-
-// Tuning constants of the axes; lengths in character units of the font ("0" width w0, height h0).
-inline constexpr double kLabelDistXFloat = 5;
-inline constexpr double kLabelDistXExp = 8;
-inline constexpr double kMajorTicSizeX = 1;
-inline constexpr double kMinorTicSizeX = 0.6;
-inline constexpr double kLabelDistY = 2;
-inline constexpr double kMajorTicSizeY = 1;
-inline constexpr double kMinorTicSizeY = 0.6;
 
 // 0xBBGGRR (or one of the system colours the project files know) to a Qt colour.
 QColor ToQColor(TColor colour);
 QRgb ToRgb(TColor colour);
 
-// Nearest integer, halves to even.
-int RoundEven(double v);
 // Pixel coordinate of a data value: clamped to the 16-bit range first so that far-away points
 // cannot overflow the painter. NaN lands at the high end, off every surface.
 int ClampToPixel(double v);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace kolvane::chart {
 
@@ -12,8 +13,17 @@ namespace {
 // Upper bound on ticks walked along one axis; far more than any axis has pixels.
 constexpr int kMaxTicks = 100000;
 
+// Tuning constants of the axes; lengths in character units of the font ("0" width w0, height h0).
+constexpr double kLabelDistXFloat = 5;
+constexpr double kLabelDistXExp = 8;
+constexpr double kMajorTicSizeX = 1;
+constexpr double kMinorTicSizeX = 0.6;
+constexpr double kLabelDistY = 2;
+constexpr double kMajorTicSizeY = 1;
+constexpr double kMinorTicSizeY = 0.6;
+
 int PercentOf(int extent, double percent) {
-  return RoundEven(extent * percent / 100);
+  return ClampToPixel(extent * percent / 100);
 }
 
 int XPixel(const GraphAreaState& g, double x) {
@@ -30,13 +40,8 @@ double XData(const GraphAreaState& g, double px) {
 
 }  // namespace
 
-XyGraph& TheXyGraph() {
-  static XyGraph graph;
-  return graph;
-}
-
 GraphAreaState* XyGraph::Current() {
-  return current_ >= 0 && current_ < GraphCount() ? &graphs_[current_] : nullptr;
+  return const_cast<GraphAreaState*>(std::as_const(*this).CurrentGraph());
 }
 
 const GraphAreaState* XyGraph::CurrentGraph() const {
@@ -69,7 +74,7 @@ void XyGraph::GraphBegin(ChartSurface& surface, TColor background, TColor foregr
   surface.brush = ChartBrush{background, BrushStyle::Solid};
   if (fontScale == 0) fontScale = 1;
   surface.font.name = "Arial";
-  surface.font.size = RoundEven(8 * fontScale);
+  surface.font.size = ClampToPixel(8 * fontScale);
   surface.font.bold = false;
   surface.font.color = foreground;
   w0 = surface.TextWidth("0");
@@ -138,10 +143,10 @@ void XyGraph::DeclareAxis(bool isX, TColor colour, const std::string& title, dou
   int slot, len;
   if (isX) {
     slot = s.TextWidth(parts.suffix) +
-           RoundEven(w0 * (plainLabels ? kLabelDistXFloat : kLabelDistXExp));
+           ClampToPixel(w0 * (plainLabels ? kLabelDistXFloat : kLabelDistXExp));
     len = g->width;
   } else {
-    slot = RoundEven(kLabelDistY * h0);
+    slot = ClampToPixel(kLabelDistY * h0);
     len = g->height;
   }
   const TickChoice t = ChooseTicks(min, max, step, rangeMode, slot, len);
@@ -152,7 +157,6 @@ void XyGraph::DeclareAxis(bool isX, TColor colour, const std::string& title, dou
   axis.major = t.major;
   axis.minor = t.minor;
   axis.decimals = t.decimals;
-  axis.colour = drawColour;
   if (!visible) return;
   if (isX) {
     DrawXAxis(*g, drawColour, parts, grid, plainLabels);
@@ -185,12 +189,12 @@ void XyGraph::DrawXAxis(GraphAreaState& g, TColor colour, const AxisTitle& title
                         bool plain) {
   ChartSurface& s = *surface_;
   const int axisY = g.bottom;
-  const int majorLen = RoundEven(kMajorTicSizeX * w0 + 0.5);
-  const int minorLen = RoundEven(kMinorTicSizeX * majorLen);
+  const int majorLen = ClampToPixel(kMajorTicSizeX * w0 + 0.5);
+  const int minorLen = ClampToPixel(kMinorTicSizeX * majorLen);
   s.HLine(g.left, g.Right(), axisY, colour);
 
   const ChartAxis& a = g.x;
-  const int minors = a.minor > 0 ? RoundEven(a.major / a.minor) - 1 : 0;
+  const int minors = a.minor > 0 ? ClampToPixel(a.major / a.minor) - 1 : 0;
   double k = std::trunc(a.lo / a.major - 1);
   for (int i = 0; i < kMaxTicks; ++i, ++k) {
     const double v = k * a.major;
@@ -218,12 +222,12 @@ void XyGraph::DrawYAxis(GraphAreaState& g, TColor colour, const AxisTitle& title
                         bool plain) {
   ChartSurface& s = *surface_;
   const int axisX = g.left;
-  const int majorLen = RoundEven(kMajorTicSizeY * w0 + 0.5);
-  const int minorLen = RoundEven(kMinorTicSizeY * majorLen);
+  const int majorLen = ClampToPixel(kMajorTicSizeY * w0 + 0.5);
+  const int minorLen = ClampToPixel(kMinorTicSizeY * majorLen);
   s.VLine(axisX, g.Top(), g.bottom, colour);
 
   const ChartAxis& a = g.y;
-  const int minors = a.minor > 0 ? RoundEven(a.major / a.minor) - 1 : 0;
+  const int minors = a.minor > 0 ? ClampToPixel(a.major / a.minor) - 1 : 0;
   int widest = 0;
   double k = std::trunc(a.lo / a.major - 1);
   for (int i = 0; i < kMaxTicks; ++i, ++k) {
@@ -259,7 +263,7 @@ void XyGraph::GraphTitle(TColor colour, const std::string& text) {
   if (g == nullptr || !g->valid || text.empty() || surface_ == nullptr) return;
   ChartSurface& s = *surface_;
   const ChartFont saved = s.font;
-  s.font.size = RoundEven(1.2 * s.font.size);
+  s.font.size = ClampToPixel(1.2 * s.font.size);
   s.font.bold = true;
   s.font.color = colour;
   const int cx = g->left + g->width / 2;
@@ -293,21 +297,21 @@ void XyGraph::GraphLineTo(double x, double y) {
   surface_->LineTo(p.x(), p.y());
 }
 
-void XyGraph::GraphMarker(int kind, int size, int fill, double x, double y) {
-  if (size < 0 || size > 255) throw std::out_of_range("Marker size out of range");
-  const QPoint p = GraphToPixel(x, y);
+void XyGraph::QueueMarker(QPoint p, int kind, int size, int fill) {
   if (!surface_->Contains(p.x(), p.y())) return;
   if (size == 0) size = surface_->font.size;
   markers_.push_back({p.x(), p.y(), kind, size, fill, surface_->pen.width, surface_->pen.color});
 }
 
+void XyGraph::GraphMarker(int kind, int size, int fill, double x, double y) {
+  if (size < 0 || size > 255) throw std::out_of_range("Marker size out of range");
+  QueueMarker(GraphToPixel(x, y), kind, size, fill);
+}
+
 void XyGraph::GraphMarkerHere(int kind, int size, int fill) {
   if (size < 0 || size > 255) throw std::out_of_range("Marker size out of range");
   RequireCurrent();
-  const QPoint p = surface_->PenPos();
-  if (!surface_->Contains(p.x(), p.y())) return;
-  if (size == 0) size = surface_->font.size;
-  markers_.push_back({p.x(), p.y(), kind, size, fill, surface_->pen.width, surface_->pen.color});
+  QueueMarker(surface_->PenPos(), kind, size, fill);
 }
 
 std::optional<QRect> XyGraph::GraphText(TColor colour, const std::string& text, int hAlign,

@@ -27,7 +27,6 @@ struct ChartAxis {
   double major = 1;
   double minor = 0.2;
   int decimals = 0;
-  TColor colour = clBlack;
 };
 
 struct GraphAreaState {
@@ -90,9 +89,6 @@ class XyGraph {
   TColor markerColour2 = clWhite;
 
   void SetCursorHost(ChartCursorHost* host) { host_ = host; }
-  ChartSurface* Surface() const { return surface_; }
-  TColor Background() const { return background_; }
-  TColor Foreground() const { return foreground_; }
   int GraphCount() const { return static_cast<int>(graphs_.size()); }
   // Nullptr when there is none (no area yet, or the last press hit no area).
   const GraphAreaState* CurrentGraph() const;
@@ -102,6 +98,8 @@ class XyGraph {
  private:
   GraphAreaState* Current();
   const GraphAreaState& RequireCurrent() const;
+  // Queues a marker at pixel p unless p is off the surface.
+  void QueueMarker(QPoint p, int kind, int size, int fill);
   void DeclareAxis(bool isX, TColor colour, const std::string& title, double min, double max,
                    double step, bool grid, bool plainLabels, int rangeMode);
   void DrawXAxis(GraphAreaState& g, TColor colour, const AxisTitle& title, bool grid, bool plain);
@@ -127,9 +125,5 @@ class XyGraph {
   };
   std::optional<Crosshair> crosshair_;
 };
-
-// The process-wide chart: the diagrams draw with it and the window feeds it mouse events, so the
-// read-out and printing act on the surface drawn last.
-XyGraph& TheXyGraph();
 
 }  // namespace kolvane::chart

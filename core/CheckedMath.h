@@ -1,7 +1,7 @@
 #pragma once
-// Roots, inverse sines and powers that fail loudly: a negative root or a ratio outside [-1, 1]
-// means the input data cannot describe a tray, and must end the pass with an error rather than
-// carry NaN into a field.
+// Roots, inverse sines, powers and quotients that fail loudly: a negative root or a ratio outside
+// [-1, 1] means the input data cannot describe a tray, and must end the pass with an error rather
+// than carry NaN into a field.
 #include <cmath>
 
 #include "core/Errors.h"
@@ -26,6 +26,12 @@ inline double Pow(double base, double exponent) {
   double r = std::pow(base, exponent);
   if (std::isnan(r)) InvalidOperation();
   return r;
+}
+
+// A division by zero or an overflow ends the pass like a negative root does.
+inline double Finite(double x) {
+  if (!std::isfinite(x)) InvalidOperation();
+  return x;
 }
 
 inline constexpr double kPi = 3.14159265358979323846;

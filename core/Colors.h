@@ -10,6 +10,7 @@ inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);      // -16
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);  // -16777208
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);     // -16777201
 inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clPurple = 0x800080;
 inline constexpr TColor clTeal = 0x808000;

@@ -10,16 +10,6 @@
 
 namespace kolvane {
 
-namespace {
-
-// A division by zero or an overflow ends the point like a negative root does.
-double Finite(double x) {
-  if (!std::isfinite(x)) InvalidOperation();
-  return x;
-}
-
-}  // namespace
-
 FloodInputs ReadFloodInputs(const CalcEnv& env) {
   FloodInputs in;
   in.trayType = env.TrayType();
@@ -138,10 +128,11 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
     }
   };
 
+  // -1 tells the crossing search below that it has computed no point yet.
+  data[kFloodCrossLiquid] = -1;
+  data[kFloodCrossVapour] = -1;
   for (int i = 0; i < kDiagramGridPoints; ++i) {
     double L = GridLiquidLoad(in.lmin, in.lmax, i);
-    data[kFloodCrossLiquid] = -1;
-    data[kFloodCrossVapour] = -1;
     flood(L, r * L, kGridLiquid + i, kFloodVapour + i);
   }
 

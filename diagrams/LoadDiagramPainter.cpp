@@ -1,8 +1,7 @@
 #include "diagrams/LoadDiagramPainter.h"
 
-#include <cmath>
-
 #include "core/Numbers.h"
+#include "diagrams/DiagramColors.h"
 #include "diagrams/TrayPlan.h"
 
 namespace kolvane {
@@ -10,9 +9,6 @@ namespace kolvane {
 namespace {
 
 using chart::PenStyle;
-
-constexpr TColor kBackground = 0xFDECCA;
-constexpr TColor kForeground = 0x800000;
 
 bool GridOn(const CalcEnv& env, std::string_view key) {
   return env.settings.DefaultValue(key) == "有";
@@ -24,7 +20,6 @@ LoadDiagramPainter::LoadDiagramPainter(CalcEnv& env)
     : env_(env), plan_(kTrayPlanSize, kTrayPlanSize) {}
 
 void LoadDiagramPainter::LoadDiagramPaint() {
-  if (env_.diameterIterating) return;
   if (ComputeLoadDiagramLines(env_, data_)) BLoadMapClick();
 }
 
@@ -36,7 +31,7 @@ void LoadDiagramPainter::BLoadMapClick() {
 }
 
 void LoadDiagramPainter::Restart() {
-  graph_.GraphBegin(diagram_, kBackground, kForeground, 1.0);
+  graph_.GraphBegin(diagram_, kDiagramBackground, kDiagramForeground, 1.0);
   drawn_ = false;
 }
 
@@ -44,7 +39,7 @@ void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
   chart::XyGraph& g = graph_;
   chart::ChartSurface& s = diagram_;
   const OperatingLine& op = plot.operating;
-  g.GraphBegin(s, kBackground, kForeground, 1.0);
+  g.GraphBegin(s, kDiagramBackground, kDiagramForeground, 1.0);
   g.GraphArea(0, 100, 5, 100, 80, 20, 40, 40, true);
   g.w0 = 4;
   g.GraphXAxis(clBlue, "Ls(m3/h)", 0, 0, plot.xMax, plot.xStep, 5, GridOn(env_, "垂直珊格"), false,
@@ -78,10 +73,7 @@ void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
 
   g.GraphText(clRed, kEntrainmentLineLabel, 0, plot.entrainmentLabel.L, plot.entrainmentLabel.V, 1,
               0);
-  const auto& entrainment = plot.entrainment;
-  g.GraphFunction(
-      20, [&entrainment](double L) { return entrainment(L); }, plot.entrainmentFrom,
-      plot.entrainmentTo);
+  g.GraphFunction(20, plot.entrainment, plot.entrainmentFrom, plot.entrainmentTo);
 
   g.GraphMarker(1, 0, 1, op.upper.L, op.upper.V);
   if (op.dottedExtension) {
@@ -95,7 +87,7 @@ void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
   g.GraphText(clRed, kOperatingLineLabel, -1, op.design.L, op.design.V, 0, 0);
   g.GraphMarker(1, 0, 2, op.design.L, op.design.V);
   g.GraphMoveTo(op.lower.L, op.lower.V);
-  g.GraphLineTo(op.upper.L, op.slope * op.upper.L);
+  g.GraphLineTo(op.upper.L, op.upper.V);
   if (op.hasWeepPoint) g.GraphMarker(3, 0, 2, op.weepPoint.L, op.weepPoint.V);
   g.GraphFlush();
 }
@@ -107,14 +99,11 @@ void LoadDiagramPainter::LoadDiagramMouseDown(chart::MouseButton button, unsigne
 
 std::optional<std::string> LoadDiagramPainter::LoadDiagramMouseUp(chart::MouseButton button,
                                                                   unsigned shift, int x, int y) {
-  try {
-    graph_.GraphMouseUp(button, shift, x, y);
-    auto [L, V] = graph_.GraphToData(x, y);
-    return "L,V=" + FormatGeneral(L, 6, 0) + "," + FormatGeneral(V, 6, 0) + " m3/h";
-  } catch (const std::exception&) {
-    // A release outside every graph leaves the status bar as it was.
-    return std::nullopt;
-  }
+  graph_.GraphMouseUp(button, shift, x, y);
+  // A release outside every graph, or before any drawing, leaves the status bar as it was.
+  if (graph_.CurrentGraph() == nullptr) return std::nullopt;
+  auto [L, V] = graph_.GraphToData(x, y);
+  return "L,V=" + FormatGeneral(L, 6, 0) + "," + FormatGeneral(V, 6, 0) + " m3/h";
 }
 
 }  // namespace kolvane

@@ -35,7 +35,9 @@ OperatingLine ComputeOperatingLine(CalcEnv& env, const DiagramData& data,
   const double r = line.slope = Vs / Ls;
   line.design = {3600 * Ls, 3600 * Vs};
 
-  double lUp = UpperOperatingLimit(data, Vs, r, entrainment, line.upperFellBack);
+  // A fallen-back limit is drawn and reported like any other.
+  bool fellBack = false;
+  double lUp = UpperOperatingLimit(data, Vs, r, entrainment, fellBack);
   line.upper = {lUp, r * lUp};
   line.floodCrossing = {data[kFloodCrossLiquid], data[kFloodCrossVapour]};
   line.dottedExtension = data[kFloodCrossLiquid] > lUp &&

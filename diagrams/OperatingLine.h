@@ -18,9 +18,6 @@ struct OperatingLine {
   double slope = 0;  // Vs / Ls
   DiagramPoint design;
   DiagramPoint upper;  // upper operating limit
-  // The upper limit iteration ended on a value that is not finite and fell back to the last grid
-  // point.
-  bool upperFellBack = false;
   // Dotted from the upper limit to the flooding crossing, when that lies beyond the limit but
   // inside the grid.
   bool dottedExtension = false;

@@ -1,15 +1,15 @@
 #include "diagrams/TrayPlan.h"
 
 #include <cmath>
+#include <utility>
+
+#include "diagrams/DiagramColors.h"
 
 namespace kolvane {
 
 namespace {
 
 using chart::PenStyle;
-
-constexpr TColor kBackground = 0xFDECCA;
-constexpr TColor kForeground = 0x800000;
 
 // The vertical chord of the perforated-region circle at x = c; none outside the circle, where
 // the layout describes no tray.
@@ -28,33 +28,33 @@ void Circle(chart::XyGraph& graph, chart::ChartSurface& surface, double radius) 
   surface.Ellipse(a.x(), a.y(), b.x(), b.y());
 }
 
-}  // namespace
-
+// The off-centre downcomers of a tray of four passes or more, mirrored about the centre. The
+// layout holds one off-centre downcomer, so only that pair is drawn.
 void DrawOffCentreDowncomers(chart::XyGraph& graph, chart::ChartSurface& surface,
                              const TrayLayoutMM& layout, int passes) {
-  // The layout holds one off-centre downcomer: the one pair a four-pass tray has.
-  for (int k = 1; k <= passes / 2 - 1 && k <= 1; ++k) {
-    double c = layout.o - layout.R;
-    double half = layout.Wd1 / 2;
-    const std::pair<double, PenStyle> chords[] = {
-        {c, PenStyle::DashDot},
-        {c - half - layout.Ws, PenStyle::Dot},
-        {c - half, PenStyle::Solid},
-        {c + half, PenStyle::Solid},
-        {c + half + layout.Ws, PenStyle::Dot},
-    };
-    for (const auto& [x, style] : chords) {
-      Chord(graph, surface, layout.r, x, style);
-      Chord(graph, surface, layout.r, -x, style);
-    }
+  if (passes < 4) return;
+  double c = layout.o - layout.R;
+  double half = layout.Wd1 / 2;
+  const std::pair<double, PenStyle> chords[] = {
+      {c, PenStyle::DashDot},
+      {c - half - layout.Ws, PenStyle::Dot},
+      {c - half, PenStyle::Solid},
+      {c + half, PenStyle::Solid},
+      {c + half + layout.Ws, PenStyle::Dot},
+  };
+  for (const auto& [x, style] : chords) {
+    Chord(graph, surface, layout.r, x, style);
+    Chord(graph, surface, layout.r, -x, style);
   }
 }
+
+}  // namespace
 
 void BTrayDiagramClick(chart::XyGraph& graph, chart::ChartSurface& surface,
                        const TrayLayoutMM& layout, int passes) {
   const double R = layout.R;
   const double r = layout.r;
-  graph.GraphBegin(surface, kBackground, kForeground, 1.0);
+  graph.GraphBegin(surface, kDiagramBackground, kDiagramForeground, 1.0);
   graph.GraphArea(0, 100, 0, 100, 0, 0, 0, 0, true);
   // The axes only set the scale; they lie outside the surface.
   graph.GraphXAxis(clBlue, "X", 0, -R, R, 1, 1, false, false, false, 0);

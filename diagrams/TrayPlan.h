@@ -13,8 +13,4 @@ inline constexpr const char* kTrayPlanLabel = "板面结构图";
 void BTrayDiagramClick(chart::XyGraph& graph, chart::ChartSurface& surface,
                        const TrayLayoutMM& layout, int passes);
 
-// The off-centre downcomers of a four-pass tray, mirrored about the centre.
-void DrawOffCentreDowncomers(chart::XyGraph& graph, chart::ChartSurface& surface,
-                             const TrayLayoutMM& layout, int passes);
-
 }  // namespace kolvane

@@ -11,11 +11,6 @@ namespace kolvane {
 
 namespace {
 
-double Finite(double x) {
-  if (!std::isfinite(x)) InvalidOperation();
-  return x;
-}
-
 // The grid of the flooding line, but the first load above the design liquid load becomes the
 // design load, so the drawing can mark where the design weeps. `vapour` gives m3/h.
 void WeepGrid(DiagramData& data, double lmin, double lmax, double Ls,

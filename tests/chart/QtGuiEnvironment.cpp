@@ -1,26 +1,11 @@
-// Text needs a running QGuiApplication; the offscreen platform keeps the tests headless.
-#include <gtest/gtest.h>
-
+// Text needs a running QGuiApplication.
 #include <QGuiApplication>
-#include <memory>
+
+#include "tests/support/QtTestEnvironment.h"
 
 namespace {
 
-class QtGuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[12] = "chart_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtGuiEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new kolvane::test::QtTestEnvironment<QGuiApplication>("chart_tests"));
 
 }  // namespace

@@ -14,8 +14,6 @@ namespace {
 
 constexpr TColor kBackground = 0xFDECCA;
 constexpr TColor kForeground = 0x800000;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kRed = 0x0000FF;
 
 bool Is(const ChartSurface& s, int x, int y, TColor colour) {
   return s.Pixel(x, y) == ToRgb(colour);
@@ -41,9 +39,9 @@ class LoadDiagramChart : public ::testing::Test {
   }
   void Axes(double xMax, double yMax, bool xGrid = false, bool yGrid = false) {
     graph.w0 = 4;
-    graph.GraphXAxis(kBlue, "Ls(m3/h)", 0, 0, xMax, 0, 5, xGrid, false, true, 0);
+    graph.GraphXAxis(clBlue, "Ls(m3/h)", 0, 0, xMax, 0, 5, xGrid, false, true, 0);
     graph.h0 = 20;
-    graph.GraphYAxis(kBlue, "Vs(m3/h)", 5, 0, yMax, 0, 5, yGrid, false, true, 0);
+    graph.GraphYAxis(clBlue, "Vs(m3/h)", 5, 0, yMax, 0, 5, yGrid, false, true, 0);
   }
 
   ChartSurface surface{419, 260};
@@ -137,8 +135,8 @@ TEST(XyGraph, NinthAreaInvalidatesTheCurrentOne) {
   EXPECT_FALSE(graph.CurrentGraph()->valid);
 
   const QImage before = surface.Image();
-  graph.GraphXAxis(kBlue, "X", 0, 0, 10, 0, 1, true, false, true, 0);
-  graph.GraphTitle(kRed, "title");
+  graph.GraphXAxis(clBlue, "X", 0, 0, 10, 0, 1, true, false, true, 0);
+  graph.GraphTitle(clRed, "title");
   EXPECT_FALSE(graph.CurrentGraph()->x.declared);
   EXPECT_EQ(surface.Image(), before);
 }
@@ -182,7 +180,7 @@ TEST_F(LoadDiagramChart, PixelsToDataClampToTheSurface) {
 
 TEST_F(LoadDiagramChart, RangeModeOneWidensTheShownRange) {
   graph.w0 = 4;
-  graph.GraphXAxis(kBlue, "Ls(m3/h)", 0, 0, 10.7, 0.5, 5, false, false, true, 1);
+  graph.GraphXAxis(clBlue, "Ls(m3/h)", 0, 0, 10.7, 0.5, 5, false, false, true, 1);
   const ChartAxis& x = graph.CurrentGraph()->x;
   EXPECT_DOUBLE_EQ(x.lo, 0);
   EXPECT_DOUBLE_EQ(x.hi, 11);
@@ -192,7 +190,7 @@ TEST_F(LoadDiagramChart, RangeModeOneWidensTheShownRange) {
 
 TEST_F(LoadDiagramChart, EqualLimitsLeaveTheAxisUndeclared) {
   const QImage before = surface.Image();
-  graph.GraphXAxis(kBlue, "Ls", 0, 3, 3, 0, 5, true, false, true, 1);
+  graph.GraphXAxis(clBlue, "Ls", 0, 3, 3, 0, 5, true, false, true, 1);
   EXPECT_FALSE(graph.CurrentGraph()->x.declared);
   EXPECT_EQ(surface.Image(), before);
 }
@@ -203,10 +201,10 @@ TEST_F(LoadDiagramChart, AxisInTheBackgroundColour) {
     TColor colour;
     TColor rowAfter;
   };
-  const Case cases[] = {{kBackground, kRed}, {clAxisBackground, kBackground}, {kBlue, kBlue}};
+  const Case cases[] = {{kBackground, clRed}, {clAxisBackground, kBackground}, {clBlue, clBlue}};
   for (const auto& c : cases) {
     SetUp();
-    surface.HLine(60, 410, 220, kRed);
+    surface.HLine(60, 410, 220, clRed);
     const QImage before = surface.Image();
     graph.w0 = 4;
     graph.GraphXAxis(c.colour, "Ls|m3/h", 0, 0, 10, 0, 5, true, false, true, 0);
@@ -244,20 +242,20 @@ TEST_F(LoadDiagramChart, GridLinesAreDotted) {
   for (int k = 1; k < g.height; ++k) {
     const int row = g.bottom - k;
     if (crossesRow(row)) continue;
-    EXPECT_EQ(Is(surface, majorColumn, row, kBlue), (k & 4) == 0) << "major x, k=" << k;
-    EXPECT_EQ(Is(surface, minorColumn, row, kBlue), k % 8 == 0) << "minor x, k=" << k;
+    EXPECT_EQ(Is(surface, majorColumn, row, clBlue), (k & 4) == 0) << "major x, k=" << k;
+    EXPECT_EQ(Is(surface, minorColumn, row, clBlue), k % 8 == 0) << "minor x, k=" << k;
   }
   for (int k = 1; k < g.width; ++k) {
     const int column = g.left + k;
     if (crossesColumn(column)) continue;
-    EXPECT_EQ(Is(surface, column, majorRow, kBlue), (k & 4) == 0) << "major y, k=" << k;
-    EXPECT_EQ(Is(surface, column, minorRow, kBlue), k % 8 == 0) << "minor y, k=" << k;
+    EXPECT_EQ(Is(surface, column, majorRow, clBlue), (k & 4) == 0) << "major y, k=" << k;
+    EXPECT_EQ(Is(surface, column, minorRow, clBlue), k % 8 == 0) << "minor y, k=" << k;
   }
 }
 
 TEST_F(LoadDiagramChart, NoGridWithoutTheFlagAndNoneOnTheLeftEdge) {
   graph.w0 = 4;
-  graph.GraphXAxis(kBlue, "Ls", 0, 0, 10, 0, 5, true, false, true, 0);
+  graph.GraphXAxis(clBlue, "Ls", 0, 0, 10, 0, 5, true, false, true, 0);
   // Only the x axis is declared, so the left edge carries no axis line; its grid line is left out.
   for (int row = 53; row < 220; ++row)
     EXPECT_TRUE(Is(surface, 80, row, kBackground)) << row;
@@ -275,23 +273,23 @@ TEST_F(LoadDiagramChart, NoGridWithoutTheFlagAndNoneOnTheLeftEdge) {
 TEST_F(LoadDiagramChart, AxisLinesAndTicks) {
   Axes(10, 100);
   for (int x = 80; x <= 399; ++x)
-    EXPECT_TRUE(Is(surface, x, 220, kBlue)) << x;
+    EXPECT_TRUE(Is(surface, x, 220, clBlue)) << x;
   for (int y = 53; y <= 220; ++y)
-    EXPECT_TRUE(Is(surface, 80, y, kBlue)) << y;
-  EXPECT_FALSE(Is(surface, 400, 220, kBlue));
-  EXPECT_FALSE(Is(surface, 80, 52, kBlue));
+    EXPECT_TRUE(Is(surface, 80, y, clBlue)) << y;
+  EXPECT_FALSE(Is(surface, 400, 220, clBlue));
+  EXPECT_FALSE(Is(surface, 80, 52, clBlue));
   // w0 = 4: major ticks 4 pixels, minor ticks 2, pointing out of the plot.
   const int major = graph.GraphToPixel(3, 0).x();
   const int minor = graph.GraphToPixel(3.4, 0).x();
-  EXPECT_TRUE(Is(surface, major, 223, kBlue));
-  EXPECT_FALSE(Is(surface, major, 219, kBlue));
-  EXPECT_TRUE(Is(surface, minor, 221, kBlue));
-  EXPECT_FALSE(Is(surface, minor, 223, kBlue));
+  EXPECT_TRUE(Is(surface, major, 223, clBlue));
+  EXPECT_FALSE(Is(surface, major, 219, clBlue));
+  EXPECT_TRUE(Is(surface, minor, 221, clBlue));
+  EXPECT_FALSE(Is(surface, minor, 223, clBlue));
   const int yMajor = graph.GraphToPixel(0, graph.CurrentGraph()->y.major).y();
-  EXPECT_TRUE(Is(surface, 77, yMajor, kBlue));
-  EXPECT_FALSE(Is(surface, 81, yMajor, kBlue));
+  EXPECT_TRUE(Is(surface, 77, yMajor, clBlue));
+  EXPECT_FALSE(Is(surface, 81, yMajor, clBlue));
   // The axis leaves its colour on the pen for the caller.
-  EXPECT_EQ(surface.pen.color, kBlue);
+  EXPECT_EQ(surface.pen.color, clBlue);
 }
 
 // The tray plan: the plot is the whole surface, so the axes' ticks, labels and titles land off it.
@@ -300,25 +298,25 @@ TEST(XyGraph, TrayPlanAxesLeaveOnlyTheLeftColumnAndTheZeroLine) {
   XyGraph graph;
   graph.GraphBegin(surface, kBackground, kForeground, 1.0);
   graph.GraphArea(0, 100, 0, 100, 0, 0, 0, 0, true);
-  graph.GraphXAxis(kBlue, "X", 0, -500, 500, 1, 1, false, false, false, 0);
-  graph.GraphYAxis(kBlue, "Y", 5, -500, 500, 1, 1, false, false, false, 0);
+  graph.GraphXAxis(clBlue, "X", 0, -500, 500, 1, 1, false, false, false, 0);
+  graph.GraphYAxis(clBlue, "Y", 5, -500, 500, 1, 1, false, false, false, 0);
   const int zeroRow = graph.GraphToPixel(0, 0).y();
   EXPECT_EQ(zeroRow, 92);
   for (int y = 0; y < 185; ++y) {
     for (int x = 1; x < 185; ++x) {
       const bool expected = y == zeroRow && (x & 4) == 0;
-      ASSERT_EQ(Is(surface, x, y, kBlue), expected) << x << "," << y;
+      ASSERT_EQ(Is(surface, x, y, clBlue), expected) << x << "," << y;
     }
   }
   for (int y = 0; y < 185; ++y)
-    EXPECT_TRUE(Is(surface, 0, y, kBlue)) << y;
+    EXPECT_TRUE(Is(surface, 0, y, clBlue)) << y;
 }
 
 TEST_F(LoadDiagramChart, TitleIsBiggerBoldAndTheFontIsRestored) {
   Axes(10, 100);
   surface.font.size = 9;
   const QImage before = surface.Image();
-  graph.GraphTitle(kRed, "筛板-负荷性能图");
+  graph.GraphTitle(clRed, "筛板-负荷性能图");
   EXPECT_EQ(surface.font.size, 9);
   EXPECT_FALSE(surface.font.bold);
   const QRect box = ChangedBox(before, surface);
@@ -327,30 +325,30 @@ TEST_F(LoadDiagramChart, TitleIsBiggerBoldAndTheFontIsRestored) {
   EXPECT_NEAR(box.center().x(), 80 + 319 / 2, 3);
 
   const QImage after = surface.Image();
-  graph.GraphTitle(kRed, "");
+  graph.GraphTitle(clRed, "");
   EXPECT_EQ(surface.Image(), after);
 }
 
 TEST_F(LoadDiagramChart, LineToTheSamePixelDrawsNothing) {
   Axes(10, 100);
-  surface.pen = ChartPen{kRed, PenStyle::Solid, 3};
+  surface.pen = ChartPen{clRed, PenStyle::Solid, 3};
   graph.GraphMoveTo(5, 50);
   const QImage before = surface.Image();
   graph.GraphLineTo(5.001, 50.01);
   EXPECT_EQ(surface.Image(), before);
   EXPECT_EQ(surface.PenPos(), QPoint(240, 136));
   graph.GraphLineTo(6, 50);
-  EXPECT_TRUE(Is(surface, 250, 136, kRed));
+  EXPECT_TRUE(Is(surface, 250, 136, clRed));
   EXPECT_EQ(surface.PenPos(), graph.GraphToPixel(6, 50));
 }
 
 TEST_F(LoadDiagramChart, LinesUseTheSurfacePenAndAreNotClipped) {
   Axes(10, 100);
-  surface.pen.color = kRed;
+  surface.pen.color = clRed;
   graph.GraphMoveTo(-2, 50);
   graph.GraphLineTo(12, 50);
-  EXPECT_TRUE(Is(surface, 60, 136, kRed));
-  EXPECT_TRUE(Is(surface, 410, 136, kRed));
+  EXPECT_TRUE(Is(surface, 60, 136, clRed));
+  EXPECT_TRUE(Is(surface, 410, 136, clRed));
 }
 
 struct MarkerCase {
@@ -375,7 +373,7 @@ TEST_F(LoadDiagramChart, MarkerKindsAndSizes) {
   for (const auto& c : cases) {
     SetUp();
     Axes(10, 100);
-    surface.pen.color = kRed;
+    surface.pen.color = clRed;
     const QImage before = surface.Image();
     graph.GraphMarker(c.kind, 10, 0, 5, 50);
     graph.GraphFlush();
@@ -386,17 +384,17 @@ TEST_F(LoadDiagramChart, MarkerKindsAndSizes) {
 
 TEST_F(LoadDiagramChart, MarkerShapes) {
   Axes(10, 100);
-  surface.pen.color = kRed;
+  surface.pen.color = clRed;
   graph.GraphMarker(7, 10, 0, 2, 50);
   graph.GraphMarker(8, 10, 0, 5, 50);
   graph.GraphFlush();
   const QPoint plus = graph.GraphToPixel(2, 50), cross = graph.GraphToPixel(5, 50);
-  EXPECT_TRUE(Is(surface, plus.x(), plus.y() - 5, kRed));
-  EXPECT_TRUE(Is(surface, plus.x() + 5, plus.y(), kRed));
-  EXPECT_FALSE(Is(surface, plus.x() + 5, plus.y() - 5, kRed));
-  EXPECT_TRUE(Is(surface, cross.x() + 5, cross.y() - 5, kRed));
-  EXPECT_TRUE(Is(surface, cross.x() - 5, cross.y() + 5, kRed));
-  EXPECT_FALSE(Is(surface, cross.x(), cross.y() - 5, kRed));
+  EXPECT_TRUE(Is(surface, plus.x(), plus.y() - 5, clRed));
+  EXPECT_TRUE(Is(surface, plus.x() + 5, plus.y(), clRed));
+  EXPECT_FALSE(Is(surface, plus.x() + 5, plus.y() - 5, clRed));
+  EXPECT_TRUE(Is(surface, cross.x() + 5, cross.y() - 5, clRed));
+  EXPECT_TRUE(Is(surface, cross.x() - 5, cross.y() + 5, clRed));
+  EXPECT_FALSE(Is(surface, cross.x(), cross.y() - 5, clRed));
 }
 
 TEST_F(LoadDiagramChart, SmallMarkersAreSinglePixels) {
@@ -407,7 +405,7 @@ TEST_F(LoadDiagramChart, SmallMarkersAreSinglePixels) {
   for (const auto& c : cases) {
     SetUp();
     Axes(10, 100);
-    surface.pen = ChartPen{kRed, PenStyle::Solid, 3};
+    surface.pen = ChartPen{clRed, PenStyle::Solid, 3};
     const QImage before = surface.Image();
     graph.GraphMarker(c.kind, c.size, 2, 5, 50);
     graph.GraphFlush();
@@ -432,11 +430,11 @@ TEST_F(LoadDiagramChart, MarkerFill) {
     TColor centre;
   };
   // A green line through the centre shows whether the inside was painted.
-  const Case cases[] = {{0, 0x008000}, {1, kBackground}, {2, kRed}};
+  const Case cases[] = {{0, 0x008000}, {1, kBackground}, {2, clRed}};
   for (const auto& c : cases) {
     SetUp();
     Axes(10, 100);
-    surface.pen.color = kRed;
+    surface.pen.color = clRed;
     graph.GraphMarker(1, 10, c.fill, 5, 50);
     surface.pen.color = 0x008000;
     graph.GraphMoveTo(4, 50);
@@ -444,30 +442,30 @@ TEST_F(LoadDiagramChart, MarkerFill) {
     graph.GraphFlush();
     const QPoint at = graph.GraphToPixel(5, 50);
     EXPECT_TRUE(Is(surface, at.x() + 1, at.y(), c.centre)) << c.fill;
-    EXPECT_TRUE(Is(surface, at.x() - 5, at.y(), kRed)) << c.fill;
+    EXPECT_TRUE(Is(surface, at.x() - 5, at.y(), clRed)) << c.fill;
   }
 }
 
 TEST_F(LoadDiagramChart, MarkersWaitForTheFlush) {
   Axes(10, 100);
-  surface.pen = ChartPen{kRed, PenStyle::Solid, 1};
+  surface.pen = ChartPen{clRed, PenStyle::Solid, 1};
   const QImage before = surface.Image();
   graph.GraphMarker(1, 10, 2, 5, 50);
   graph.GraphMoveTo(5, 50);
   graph.GraphMarkerHere(2, 6, 2);
   EXPECT_EQ(surface.Image(), before);
   ASSERT_EQ(graph.PendingMarkers().size(), 2u);
-  EXPECT_EQ(graph.PendingMarkers()[1].colour, kRed);
+  EXPECT_EQ(graph.PendingMarkers()[1].colour, clRed);
 
   graph.GraphFlush();
   EXPECT_TRUE(graph.PendingMarkers().empty());
-  EXPECT_TRUE(Is(surface, 240, 136, kRed));
+  EXPECT_TRUE(Is(surface, 240, 136, clRed));
 
   // An axis declaration flushes the markers queued before it.
   graph.GraphMarker(1, 10, 2, 8, 50);
-  graph.GraphYAxis(kBlue, "Vs", 5, 0, 100, 0, 5, false, false, true, 0);
+  graph.GraphYAxis(clBlue, "Vs", 5, 0, 100, 0, 5, false, false, true, 0);
   EXPECT_TRUE(graph.PendingMarkers().empty());
-  EXPECT_TRUE(Is(surface, graph.GraphToPixel(8, 50).x(), 136, kRed));
+  EXPECT_TRUE(Is(surface, graph.GraphToPixel(8, 50).x(), 136, clRed));
 }
 
 TEST_F(LoadDiagramChart, MarkersOffTheSurfaceAreDropped) {
@@ -499,7 +497,7 @@ TEST_F(LoadDiagramChart, TextAnchoring) {
     const int width = surface.TextWidth(text), height = surface.TextHeight(text);
     const QPoint at = graph.GraphToPixel(5, 50);
     const QImage before = surface.Image();
-    const auto box = graph.GraphText(kRed, text, c.hAlign, 5, 50, c.vAlign, 0);
+    const auto box = graph.GraphText(clRed, text, c.hAlign, 5, 50, c.vAlign, 0);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->size(), QSize(width, height));
     const int left = c.hAlign < 0    ? at.x() - 3 - width
@@ -531,7 +529,7 @@ TEST_F(LoadDiagramChart, TextsOffTheSurfaceAreDropped) {
                         {5, -40, false},  {5, 120, true},    {5, 1e9, false}};
   for (const auto& c : cases) {
     const QImage before = surface.Image();
-    const auto box = graph.GraphText(kRed, "12", 1, c.x, c.y, 1, 0);
+    const auto box = graph.GraphText(clRed, "12", 1, c.x, c.y, 1, 0);
     EXPECT_EQ(box.has_value(), c.drawn) << c.x << "," << c.y;
     if (!c.drawn) {
       EXPECT_EQ(surface.Image(), before) << c.x << "," << c.y;
@@ -544,7 +542,7 @@ class FunctionSampler : public LoadDiagramChart {
   void SetUp() override {
     LoadDiagramChart::SetUp();
     Axes(10, 100);
-    surface.pen.color = kRed;
+    surface.pen.color = clRed;
   }
   std::vector<double> Sample(int step, double x1, double x2) {
     std::vector<double> xs;
@@ -579,7 +577,7 @@ TEST_F(FunctionSampler, Intervals) {
     Sample(20, c.x1, c.x2);
     int first = -1, last = -1;
     for (int x = 0; x < 419; ++x) {
-      if (Is(surface, x, 136, kRed)) {
+      if (Is(surface, x, 136, clRed)) {
         if (first < 0) first = x;
         last = x;
       }
@@ -626,7 +624,7 @@ TEST_F(FunctionSampler, SamplesThatAreNoNumberLeaveAGap) {
   auto redInColumn = [&](int x) {
     int n = 0;
     for (int y = 0; y < 260; ++y)
-      n += Is(surface, x, y, kRed) ? 1 : 0;
+      n += Is(surface, x, y, clRed) ? 1 : 0;
     return n;
   };
   const int gap = graph.GraphToPixel(5, 0).x();
@@ -677,7 +675,7 @@ TEST_F(Crosshair, LeftPressInsideThePlotDrawsItReleaseErasesIt) {
   EXPECT_TRUE(Is(surface, 200, 53, kForeground));
   EXPECT_TRUE(Is(surface, 399, 100, kForeground));
   // The axis pixel under the line is flipped the same way.
-  EXPECT_EQ(surface.Pixel(200, 220), ToRgb(kBlue) ^ (ToRgb(kForeground) ^ ToRgb(kBackground)));
+  EXPECT_EQ(surface.Pixel(200, 220), ToRgb(clBlue) ^ (ToRgb(kForeground) ^ ToRgb(kBackground)));
   EXPECT_TRUE(Is(surface, 200, 40, kBackground));
   EXPECT_TRUE(Is(surface, 410, 100, kBackground));
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/SmithCorrelation.h"
+#include "diagrams/DiagramColors.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/TrayPlan.h"
 #include "tests/engine/EngineFixture.h"
@@ -14,10 +15,8 @@
 namespace kolvane::test {
 namespace {
 
-constexpr TColor kBackground = 0xFDECCA;
-
 bool IsBackground(const chart::ChartSurface& s, int x, int y) {
-  return s.Pixel(x, y) == chart::ToQColor(kBackground).rgb();
+  return s.Pixel(x, y) == chart::ToQColor(kDiagramBackground).rgb();
 }
 
 // Whether anything is drawn in the column of x = c mm over the middle half of the chord's height
@@ -218,6 +217,9 @@ TEST(LoadDiagram, MouseReadOut) {
   // A press in the margin hits no graph: the read-out fails silently.
   c.painter.LoadDiagramMouseDown(chart::MouseButton::Left, 0, 2, 2);
   EXPECT_FALSE(c.painter.LoadDiagramMouseUp(chart::MouseButton::Left, 0, 2, 2).has_value());
+  // Nor is there a read-out on a painter that has drawn nothing yet.
+  LoadDiagramPainter undrawn(c.smithEnv);
+  EXPECT_FALSE(undrawn.LoadDiagramMouseUp(chart::MouseButton::Left, 0, p.x(), p.y()).has_value());
 }
 
 }  // namespace

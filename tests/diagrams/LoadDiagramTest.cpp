@@ -10,23 +10,26 @@ namespace {
 
 struct LoadDiagramTest : ::testing::Test, DiagramCase {};
 
-TEST_F(LoadDiagramTest, NothingWhileTheDiameterSearchRuns) {
+// While the diameter search runs, or after an incomplete pass, the lines keep their values.
+TEST_F(LoadDiagramTest, NothingWhileSearchingOrAfterAnIncompletePass) {
+  struct Case {
+    const char* name;
+    bool resultsValid, diameterIterating;
+  };
+  const Case cases[] = {
+      {"diameter search", true, true},
+      {"incomplete pass", false, false},
+  };
   EnterSieveTray();
-  data.values.fill(7);
-  env.resultsValid = true;
-  env.diameterIterating = true;
-  EXPECT_FALSE(ComputeLoadDiagramLines(env, data));
-  for (double v : data.values)
-    EXPECT_EQ(v, 7);
-}
-
-TEST_F(LoadDiagramTest, NothingAfterAnIncompletePass) {
-  EnterSieveTray();
-  data.values.fill(7);
-  env.resultsValid = false;
-  EXPECT_FALSE(ComputeLoadDiagramLines(env, data));
-  for (double v : data.values)
-    EXPECT_EQ(v, 7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.values.fill(7);
+    env.resultsValid = c.resultsValid;
+    env.diameterIterating = c.diameterIterating;
+    EXPECT_FALSE(ComputeLoadDiagramLines(env, data));
+    for (double v : data.values)
+      EXPECT_EQ(v, 7);
+  }
 }
 
 // A flooding line skipped for a missing input still lets the weeping line run; one whose

@@ -25,6 +25,7 @@
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
 #include "core/VariableCatalogue.h"
+#include "diagrams/DiagramColors.h"
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SieveCase.h"
@@ -282,7 +283,7 @@ TEST_F(MainWindowTest, NewStartsFromACleanLoadDiagram) {
   ASSERT_NE(clean, drawn);
   // The pale blue background everywhere inside the frame.
   for (QPoint p : {QPoint(100, 100), QPoint(300, 200), QPoint(200, 40)})
-    EXPECT_EQ(clean.pixelColor(p), chart::ToQColor(0xFDECCA)) << p.x() << "," << p.y();
+    EXPECT_EQ(clean.pixelColor(p), chart::ToQColor(kDiagramBackground)) << p.x() << "," << p.y();
 }
 
 TEST_F(MainWindowTest, SavedProjectsAppearAsRecentFilesAndOpenFromThere) {
