@@ -2,6 +2,8 @@
 // What the calculation passes share: the form they read and write, the settings, the host that
 // shows their messages, the capacity-factor source, and the few program-wide flags.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/CapacityFactor.h"
 #include "core/Host.h"
@@ -33,6 +35,29 @@ inline int RoundedPasses(double dcn) {
   return !(n <= 99) ? 99 : n < -1 ? -1 : static_cast<int>(n);
 }
 
+// How the last common pass ended. Only a pass that succeeded leaves results that follow from the
+// inputs on the form; after any other end the results are out of date until a pass succeeds.
+enum class PassOutcome {
+  NotRun,      // no pass since the case was started or opened
+  Succeeded,   // "计算成功!": every result follows from the inputs
+  Incomplete,  // "计算未完成!": a required field is empty or the tray-type pass could not run
+  Stopped,     // an expected stop (flooding, too many passes, an impossible tray ...)
+  Failed,      // an error (a number that is none, an arithmetic fault)
+};
+
+struct PassStatus {
+  PassOutcome outcome = PassOutcome::NotRun;
+  // Why the pass did not succeed: the stop's message or the error's text; empty otherwise.
+  std::string reason;
+  // After a pass that succeeded: one line for each design check that failed, or a single line
+  // saying that every check passed. Empty after any other end.
+  std::vector<std::string> designChecks;
+  bool OutOfDate() const {
+    return outcome == PassOutcome::Incomplete || outcome == PassOutcome::Stopped ||
+           outcome == PassOutcome::Failed;
+  }
+};
+
 struct CalcEnv {
   CalcEnv(KolvaneForm& f, const SettingsSource& s, Host& h, CapacityFactorSource& c)
       : form(f), settings(s), host(h), cfactor(c) {}
@@ -50,6 +75,9 @@ struct CalcEnv {
   double lastHTmHl = 0;
   double lastFlv = 0;
   TrayLayoutMM layout;
+  // How the last pass ended; the window marks the results out of date from it.
+  PassStatus status;
+  std::function<void()> onStatusChanged;
   // Redraws the load performance diagram and the tray plan after a pass.
   std::function<void()> loadDiagramPaint;
 
