@@ -16,27 +16,25 @@ double MassFlowResidual(const double* m) {
 
 void BM_SolveFreshMember(benchmark::State& state) {
   KolvaneForm form;
-  test::ScriptedHost host;
   form.Field(Var::Denv).SetText("2.85");
   form.Field(Var::Wv).SetText("12.5");
   TEditD& vs = form.Field(Var::Vs);
   for (auto _ : state) {
     ClearComputed(vs);
     benchmark::DoNotOptimize(SolveRelation({&form.Field(Var::Wv), &vs, &form.Field(Var::Denv)},
-                                           RelationColor(1), MassFlowResidual, host));
+                                           RelationColor(1), MassFlowResidual));
   }
 }
 BENCHMARK(BM_SolveFreshMember);
 
 void BM_ConfirmSettledRelation(benchmark::State& state) {
   KolvaneForm form;
-  test::ScriptedHost host;
   form.Field(Var::Denv).SetText("2.85");
   form.Field(Var::Wv).SetText("12.5");
   TEditD* members[] = {&form.Field(Var::Wv), &form.Field(Var::Vs), &form.Field(Var::Denv)};
-  SolveRelation(members, RelationColor(1), MassFlowResidual, host);
+  SolveRelation(members, RelationColor(1), MassFlowResidual);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SolveRelation(members, RelationColor(1), MassFlowResidual, host));
+    benchmark::DoNotOptimize(SolveRelation(members, RelationColor(1), MassFlowResidual));
   }
 }
 BENCHMARK(BM_ConfirmSettledRelation);

@@ -2,6 +2,7 @@
 // What the calculation passes share: the form they read and write, the settings, the host that
 // shows their messages, the capacity-factor source, and the few program-wide flags.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ struct CalcEnv {
   // HT - Hl and Flv of the last successful capacity-factor request.
   double lastHTmHl = 0;
   double lastFlv = 0;
+  // The capacity factor that request returned; NaN before the first.
+  double lastC20 = std::numeric_limits<double>::quiet_NaN();
+  // The number of passes the user gave, while DCND holds one the passes rule raised from it.
+  std::string passesBase;
+  // The form's texts and choices after the last pass that did not complete; a pass on the same
+  // form would only say the same again. Empty after a pass that completed.
+  std::vector<std::string> failedState;
   TrayLayoutMM layout;
   // How the last pass ended; the window marks the results out of date from it.
   PassStatus status;

@@ -1,10 +1,17 @@
 #include "core/CommonPass.h"
 
+#include <array>
 #include <cmath>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "core/CalcErrors.h"
 #include "core/CheckedMath.h"
+#include "core/DesignChecks.h"
 #include "core/DowncomerGeometry.h"
 #include "core/Numbers.h"
+#include "core/PassStops.h"
 #include "core/RelationSolver.h"
 #include "core/Relations.h"
 #include "core/TrayTypePass.h"
@@ -34,16 +41,22 @@ class ScopedFlag {
   bool& flag_;
 };
 
-[[noreturn]] void StopWithMessage(CalcEnv& env, const char* text) {
-  env.host.ShowMessage(text);
-  throw EAbort();
+// Tray spacing from the diameter at 1.35 m/s, when the user gave none. It follows the vapour
+// load until the user types a spacing.
+void GuessTraySpacing(CalcEnv& env) {
+  TEditD& HT = env.F(Var::HT);
+  if (!(IsOpen(HT) || HT.ProgramValue()) || !AllFilled({&env.F(Var::Vs)})) return;
+  GuardedStep(env, Var::HT, "板间距估算", {Var::Vs}, [&] {
+    double dest = Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.35)) * 1000;
+    HT.SetProgramValueSI(env.settings.LookupAtLeast("DefHT", dest) / 1000);
+  });
 }
 
-// Tray spacing from the diameter at 1.35 m/s, when the user gave none.
-void GuessTraySpacing(CalcEnv& env) {
-  if (!IsOpen(env.F(Var::HT)) || !AllFilled({&env.F(Var::Vs)})) return;
-  double dest = Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.35)) * 1000;
-  env.F(Var::HT).SetValueSI(env.settings.LookupAtLeast("DefHT", dest) / 1000);
+// A number of passes the passes rule raised goes back to the user's own before each pass, so
+// that it follows the liquid load down as well as up.
+void RestoreUsersPasses(CalcEnv& env) {
+  TEditD& dcn = env.F(Var::DCN);
+  if (dcn.ProgramValue() && !env.passesBase.empty()) dcn.SetText(env.passesBase);
 }
 
 void ClampWeirRatio(CalcEnv& env, int n) {
@@ -107,11 +120,7 @@ bool LiquidOnTray(CalcEnv& env) {
   return SetFormula(env.F(Var::Hl), Hl) != nullptr;
 }
 
-void FloodingVelocity(CalcEnv& env) {
-  if (!AllFilled({&env.F(Var::Flv), &env.F(Var::HT), &env.F(Var::Hl), &env.F(Var::Sl),
-                  &env.F(Var::Denv), &env.F(Var::Denl)})) {
-    return;
-  }
+void RequestCapacityFactor(CalcEnv& env) {
   double h = env.SI(Var::HT) - env.SI(Var::Hl);
   double Flv = env.SI(Var::Flv);
   // The request is the slow step: only a real move of its inputs sends it again.
@@ -121,14 +130,29 @@ void FloodingVelocity(CalcEnv& env) {
   try {
     C20 = env.cfactor.C20(h, Flv, notice);
   } catch (const ECapacityFactorError& e) {
-    StopWithMessage(env, e.what());
+    StopWithBox(env, e.what());
   }
   if (!notice.empty()) env.Message(std::move(notice));
-  double Denv = env.SI(Var::Denv);
-  double C = C20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
-  SetFormula(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
   env.lastHTmHl = h;
   env.lastFlv = Flv;
+  env.lastC20 = C20;
+}
+
+// Flooding velocity from the capacity factor at the present surface tension and densities.
+void FloodingVelocity(CalcEnv& env) {
+  if (!AllFilled({&env.F(Var::Flv), &env.F(Var::HT), &env.F(Var::Hl), &env.F(Var::Sl),
+                  &env.F(Var::Denv), &env.F(Var::Denl)})) {
+    return;
+  }
+  GuardedStep(env, Var::Uf, "泛点气速", {Var::HT, Var::Hl, Var::Flv, Var::Sl, Var::Denv, Var::Denl},
+       [&] { RequestCapacityFactor(env); });
+  // The request is made only when its own inputs move; the rest of the formula always follows.
+  if (std::isnan(env.lastC20)) return;
+  GuardedStep(env, Var::Uf, "泛点气速", {Var::Sl, Var::Denv, Var::Denl}, [&] {
+    double Denv = env.SI(Var::Denv);
+    double C = env.lastC20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
+    SetFormula(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
+  });
 }
 
 void DiameterToWholeMillimetres(CalcEnv& env) {
@@ -145,9 +169,13 @@ bool PassesRule(CalcEnv& env, int& n) {
   if (!(LI > env.settings.DefaultNumber("最大液流强度"))) return false;
   int raised = n == 1 ? 2 : n + 2;
   // Writing a number the pass then refuses would leave the case stuck: it stays as it was.
-  if (raised > 4) StopWithMessage(env, kTooManyPasses);
+  if (raised > 4) StopWithBox(env, kTooManyPasses);
   n = raised;
-  return SetComputed(env.F(Var::DCN), clWindow, 1e-4, n) != nullptr;
+  TEditD& dcn = env.F(Var::DCN);
+  if (!dcn.ProgramValue()) env.passesBase = dcn.Text();
+  if (!SetComputed(dcn, clWindow, 1e-4, n)) return false;
+  dcn.SetProgramValueSI(n);
+  return true;
 }
 
 void ResidenceAndHeadLoss(CalcEnv& env) {
@@ -181,51 +209,70 @@ bool DowncomerBackup(CalcEnv& env) {
 
 void RunLoop(CalcEnv& env, int& n) {
   KolvaneForm& f = env.form;
-  Host& host = env.host;
   auto field = [&](Var v) { return &f.Field(v); };
   for (int restarts = 0;; ++restarts) {
     if (restarts > kPassMaxRestarts) {
       throw EMathError("计算不收敛: 计算步骤反复改变数据");
     }
     if (SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)}, RelationColor(1),
-                      ResidualProduct, host)) {
+                      ResidualProduct, "关系1: Wv = Vs × Denv")) {
       continue;
     }
     if (SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)}, RelationColor(2),
-                      ResidualProduct, host)) {
+                      ResidualProduct, "关系2: Wl = Ls × Denl")) {
       continue;
     }
     if (SolveRelation(
             {field(Var::Ls), field(Var::Vs), field(Var::Denl), field(Var::Denv), field(Var::Flv)},
-            RelationColor(3), ResidualFlowParameter, host)) {
+            RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)")) {
       continue;
     }
     if (AllFilled({field(Var::Vs)}) && f.Field(Var::Lw).Text().empty()) {
-      SetFormula(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
+      GuardedStep(env, Var::Lw, "堰长估算", {Var::Vs}, [&] {
+        SetFormula(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
+      });
     }
-    WeirCrestAndLowerLimit(env);
-    if (LiquidOnTray(env)) continue;
+    GuardedStep(env, Var::How, "堰上液头", {Var::Ls, Var::Lw, Var::kwd},
+         [&] { WeirCrestAndLowerLimit(env); });
+    if (GuardedStep(env, Var::Hl, "板上液层",
+             {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
+             [&] { return LiquidOnTray(env); })) {
+      continue;
+    }
     if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
     FloodingVelocity(env);
     if (SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
-                      ResidualDowncomerArea, host)) {
+                      ResidualDowncomerArea, "关系4: 降液管面积与堰径比")) {
       continue;
     }
     if (SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
-                      ResidualPercentFlood, host)) {
+                      ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf")) {
       continue;
     }
     if (SolveRelation({field(Var::Vs), field(Var::Ur), field(Var::kfa), field(Var::D)},
-                      RelationColor(6), ResidualDiameter, host)) {
+                      RelationColor(6), ResidualDiameter,
+                      "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))")) {
       continue;
     }
     DiameterToWholeMillimetres(env);
     if (PassesRule(env, n)) continue;
-    if (WeirAndSideDowncomer(env)) continue;
-    ActiveAreaResult area = ActiveAreaAndDowncomers(env);
+    if (GuardedStep(env, Var::Lw, "堰长与降液管宽度", {Var::kwd, Var::D},
+             [&] { return WeirAndSideDowncomer(env); })) {
+      continue;
+    }
+    ActiveAreaResult area =
+        GuardedStep(env, Var::Aa, "开孔区面积", {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
+             [&] { return ActiveAreaAndDowncomers(env); });
     if (area.passes != 0) n = area.passes;
     if (area.restart) continue;
-    ResidenceAndHeadLoss(env);
+    if (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0)) {
+      StopImpossibleTray(env, "开孔区面积 " + FormatShown(env.SI(Var::Aa)) +
+                                  " m2 不大于零: 安定区、边缘区和降液管占满了塔板。请减小安定区 "
+                                  "WsD、边缘区 WcD、堰径比 kwdD 或流型数 DCND，或增大塔径。");
+    }
+    GuardedStep(env, Var::Hr, "降液管停留时间与压降",
+         {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
+         [&] { ResidenceAndHeadLoss(env); });
     if (!DowncomerBackup(env)) return;
   }
 }
@@ -242,13 +289,43 @@ const TEditD* FirstMissingField(const KolvaneForm& form) {
   return nullptr;
 }
 
-// Downcomer flooding ends the pass; otherwise the pass is done unless a required field is empty.
-void CheckAfterLoop(CalcEnv& env) {
+bool Flooding(CalcEnv& env) {
+  return AllFilled({&env.F(Var::Hdf), &env.F(Var::HT), &env.F(Var::Hw), &env.F(Var::kb)}) &&
+         (env.SI(Var::HT) + env.SI(Var::Hw)) - env.SI(Var::Hdf) / env.SI(Var::kb) < 1e-4;
+}
+
+// The tray-type pass at the end of the common pass. Its errors end in "计算未完成!" with their
+// text on the line before, not in the window's error report; its stops (an impossible tray) stop
+// the pass. Tells whether it ran and whether it changed hp. Only the first round of a pass points
+// out a small pitch ratio: one exit of a field, one box.
+bool TrayPassMovingHp(CalcEnv& env, bool& movedHp, bool firstRound) {
+  std::string before = env.F(Var::hp).Text();
+  movedHp = false;
+  try {
+    doDExit(env, nullptr, firstRound);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    env.Message(e.what());
+    env.status.reason = e.what();
+    return false;
+  }
+  movedHp = env.F(Var::hp).Text() != before;
+  return true;
+}
+
+// Downcomer flooding ends the pass, but only when the backup is that of the present tray: a
+// pressure drop left from other inputs (a hole size since typed) is brought up to date first,
+// so that a case can always be corrected. Otherwise the pass is done unless a required field
+// is empty.
+void CheckAfterLoop(CalcEnv& env, int& n) {
   KolvaneForm& form = env.form;
-  if (AllFilled({&env.F(Var::Hdf), &env.F(Var::HT), &env.F(Var::Hw), &env.F(Var::kb)}) &&
-      (env.SI(Var::HT) + env.SI(Var::Hw)) - env.SI(Var::Hdf) / env.SI(Var::kb) < 1e-4) {
-    env.Message(kDowncomerFlooding);
-    throw EAbort();
+  for (int round = 0; Flooding(env); ++round) {
+    bool movedHp = false;
+    if (round > kBackupRounds || !TrayPassMovingHp(env, movedHp, false) || !movedHp) {
+      StopWithLine(env, kDowncomerFlooding);
+    }
+    RunLoop(env, n);
   }
   if (form.MemoMessage().Lines().size() > 100) form.MemoMessage().Clear();
   bool complete = FirstMissingField(form) == nullptr;
@@ -256,40 +333,35 @@ void CheckAfterLoop(CalcEnv& env) {
   form.SetRecalcPending(!complete);
 }
 
-// The tray-type pass at the end of the common pass; its errors end in "计算未完成!", not in
-// the window's error report. Tells whether it ran and whether it changed hp. Only the first
-// round of a pass points out a small pitch ratio: one exit of a field, one box.
-bool TrayPassMovingHp(CalcEnv& env, bool& movedHp, bool firstRound) {
-  std::string before = env.F(Var::hp).Text();
-  try {
-    doDExit(env, nullptr, firstRound);
-  } catch (const std::exception&) {
-    movedHp = false;
-    return false;
-  }
-  movedHp = env.F(Var::hp).Text() != before;
-  return true;
+// The texts and choices a pass reads and writes.
+std::vector<std::string> FormState(const KolvaneForm& form) {
+  std::vector<std::string> state;
+  state.reserve(kVarCount + 3);
+  for (const TEditD* field : form.FieldsInCreationOrder())
+    state.push_back(field->Text());
+  for (const TComboBox* list : {&form.TrayType(), &form.Arrangement(), &form.ValveWeight()})
+    state.push_back(std::to_string(list->ItemIndex()));
+  return state;
 }
 
-}  // namespace
-
-void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
+void RunPass(CalcEnv& env) {
   KolvaneForm& form = env.form;
-  if (!form.RecalcPending() || !env.calcEnabled || env.passRunning) return;
-  ScopedFlag running(env.passRunning);
-
+  if (const TEditD* bad = FirstNonNumber(form.FieldsInCreationOrder())) {
+    throw EConvertError(FieldName(*bad) + " 的内容 '" + bad->Text() + "' 不是数字");
+  }
+  RestoreUsersPasses(env);
   GuessTraySpacing(env);
   int n = RoundedPasses(env.SI(Var::DCN));
-  if (n > 4) StopWithMessage(env, kTooManyPasses);
+  if (n > 4) StopWithBox(env, kTooManyPasses);
   // The weir table has no row below one pass.
-  if (n < 1) StopWithMessage(env, kTooFewPasses);
+  if (n < 1) StopWithBox(env, kTooFewPasses);
   ClampWeirRatio(env, n);
   form.MemoMessage().Clear();
   env.Message(kCalcStarted);
   env.host.ProcessMessages();
 
   RunLoop(env, n);
-  CheckAfterLoop(env);
+  CheckAfterLoop(env, n);
   env.host.ProcessMessages();
   // The downcomer backup reads hp, which only the tray-type pass writes: while that pass moves
   // hp, the loop runs again, so that the pass ends with a backup of the present hp.
@@ -297,18 +369,66 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   bool trayPassOk = TrayPassMovingHp(env, movedHp, true);
   for (int round = 0; trayPassOk && movedHp && round < kBackupRounds; ++round) {
     RunLoop(env, n);
-    CheckAfterLoop(env);
+    CheckAfterLoop(env, n);
     trayPassOk = TrayPassMovingHp(env, movedHp, false);
   }
-  // The scan of the last round tells whether the case is complete.
-  if (!env.resultsValid) env.Message(kCalcIncomplete);
-  try {
-    if (!trayPassOk) throw EAbort();
-    if (env.loadDiagramPaint) env.loadDiagramPaint();
-    env.Message(kCalcSucceeded);
-  } catch (const std::exception&) {
+  // An incomplete case or a tray-type pass that could not run is no success.
+  if (!env.resultsValid || !trayPassOk) {
+    if (!env.resultsValid && env.status.reason.empty()) {
+      const TEditD* missing = FirstMissingField(form);
+      if (missing) env.status.reason = "缺少 " + FieldName(*missing);
+    }
     env.Message(kCalcIncomplete);
+    env.status.outcome = PassOutcome::Incomplete;
+    return;
   }
+  try {
+    if (env.loadDiagramPaint) env.loadDiagramPaint();
+  } catch (const std::exception& e) {
+    env.Message(e.what());
+    env.Message(kCalcIncomplete);
+    env.status.reason = e.what();
+    env.status.outcome = PassOutcome::Incomplete;
+    return;
+  }
+  env.Message(kCalcSucceeded);
+  env.status.outcome = PassOutcome::Succeeded;
+  env.status.designChecks = DesignChecks(env);
+  for (const std::string& line : env.status.designChecks)
+    env.Message(line);
+}
+
+void StatusChanged(CalcEnv& env) {
+  if (env.onStatusChanged) env.onStatusChanged();
+}
+
+}  // namespace
+
+void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
+  KolvaneForm& form = env.form;
+  if (!form.RecalcPending() || !env.calcEnabled || env.passRunning) return;
+  // Nothing changed since a pass that did not complete: it would only say the same again.
+  if (!env.failedState.empty() && env.failedState == FormState(form)) return;
+  ScopedFlag running(env.passRunning);
+  env.status = PassStatus{};
+  try {
+    RunPass(env);
+  } catch (const EAbort&) {
+    env.status.outcome = PassOutcome::Stopped;
+    env.failedState = FormState(form);
+    StatusChanged(env);
+    throw;
+  } catch (const std::exception& e) {
+    env.status.outcome = PassOutcome::Failed;
+    env.status.reason = e.what();
+    env.failedState = FormState(form);
+    StatusChanged(env);
+    throw;
+  }
+  // An incomplete case may complete at the next pass (the tray-type pass fills defaults after
+  // the scan), so only errors and stops are remembered.
+  env.failedState.clear();
+  StatusChanged(env);
 }
 
 }  // namespace kolvane

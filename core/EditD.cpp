@@ -45,7 +45,10 @@ void TEditD::SetExchange(double factor) {
   }
   std::string_view trimmed = Trim(Text());
   if (!trimmed.empty()) {
+    // Another unit shows the same value: a program's value stays the program's.
+    bool programValue = programValue_;
     if (auto v = TryParseNumber(trimmed)) SetText(FormatStored(*v * exchange_ / factor));
+    programValue_ = programValue;
   }
   exchange_ = factor;
 }
@@ -78,6 +81,11 @@ double TEditD::ValueSI() const {
 
 void TEditD::SetValueSI(double x) {
   SetText(FormatStored(x / exchange_));
+}
+
+void TEditD::SetProgramValueSI(double x) {
+  SetValueSI(x);
+  programValue_ = true;
 }
 
 std::string TEditD::FloatStr() const {

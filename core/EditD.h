@@ -62,6 +62,11 @@ class TEditD : public TEdit {
   double ValueSI() const;
   // Writes x / Exchange in the 15-digit stored form.
   void SetValueSI(double x);
+  // A value the program wrote on its own (a default or an estimate) as an ordinary input. It
+  // stays marked until the text is changed any other way (typed, read from a file), so the
+  // calculation may derive it again when its source changes. Kept in memory only.
+  void SetProgramValueSI(double x);
+  bool ProgramValue() const { return programValue_; }
   // The text as a 7-digit number if it reads completely as one, else the trimmed text.
   std::string FloatStr() const;
   // What the field shows when it is not being typed into: the short number, or "[Must input]"
@@ -77,7 +82,10 @@ class TEditD : public TEdit {
   TColor ShownFontColor() const { return Enabled() ? FontColor() : clGray; }
 
  protected:
-  void TextChanged() override { parsed_ = false; }
+  void TextChanged() override {
+    parsed_ = false;
+    programValue_ = false;
+  }
 
  private:
   // The passes read a field many times between two changes of its text.
@@ -85,6 +93,7 @@ class TEditD : public TEdit {
   mutable std::optional<double> number_;
   double exchange_ = 1.0;
   bool myResolved_ = true;
+  bool programValue_ = false;
   bool ctl3D_ = true;
   CursorShape cursor_ = CursorShape::Default;
   std::string labelName_;

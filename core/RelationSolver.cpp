@@ -1,7 +1,11 @@
 #include "core/RelationSolver.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
+#include "core/CalcErrors.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 
@@ -12,6 +16,8 @@ namespace {
 constexpr double kDivisorGuard = 1e-50;
 constexpr int kIterationsPerStep = 20;  // the counter runs 0..20, so 21 iterations a step
 constexpr double kStepReduction = 0.1;
+constexpr double kCheckStep = 1e-6;  // relative step of the check's slope
+constexpr size_t kMaxMembers = 8;
 
 double CheckedResidual(RelationResidual residual, const double* work) {
   double f = residual(work);
@@ -78,8 +84,110 @@ double SecantSolve(WorkVector work, int index, RelationResidual residual, double
   }
 }
 
+bool RelationHolds(const WorkVector& work, int index, RelationResidual residual) {
+  WorkVector w = work;
+  double& x = w[static_cast<size_t>(index)];
+  double at = x;
+  double f = residual(w.data());
+  if (f == 0) return true;
+  if (!std::isfinite(f) || at == 0) return false;
+  double h = at * kCheckStep;
+  x = at + h;
+  double slope = (residual(w.data()) - f) / h;
+  // A residual that does not move with the member (its terms dwarf it) cannot confirm it.
+  if (!(std::fabs(slope) > 0) || !std::isfinite(slope)) return false;
+  return std::fabs(f / slope / at) <= kSolverCheck;
+}
+
+double BracketSolve(WorkVector work, int index, RelationResidual residual, double near) {
+  double& x = work[static_cast<size_t>(index)];
+  auto at = [&](double v, double& f) {
+    x = v;
+    try {
+      f = residual(work.data());
+    } catch (const std::exception&) {
+      return false;  // outside the residual's domain: no bracket there
+    }
+    return std::isfinite(f);
+  };
+  // Every decade of both signs, in increasing order, with zero between them.
+  constexpr int kDecades = 300;
+  double best = std::numeric_limits<double>::infinity();
+  double lo = 0, hi = 0, flo = 0, fhi = 0;
+  bool found = false;
+  double prev = 0, fprev = 0;
+  bool havePrev = false;
+  auto consider = [&](double v) {
+    double f;
+    if (!at(v, f)) {
+      havePrev = false;
+      return;
+    }
+    if (havePrev && (fprev < 0) != (f < 0)) {
+      double mid = prev == 0 || v == 0 ? 0 : std::copysign(std::sqrt(prev * v), v);
+      double distance = near == 0 || mid == 0 || (mid < 0) != (near < 0)
+                            ? 1e9
+                            : std::fabs(std::log10(mid / near));
+      if (distance < best) {
+        best = distance;
+        lo = prev, hi = v, flo = fprev, fhi = f;
+        found = true;
+      }
+    }
+    if (f == 0 && !found) {
+      lo = hi = v;
+      flo = fhi = 0;
+      found = true;
+      best = 0;
+    }
+    prev = v, fprev = f, havePrev = true;
+  };
+  for (int k = kDecades; k >= -kDecades; --k)
+    consider(-std::pow(10.0, k));
+  consider(0);
+  for (int k = -kDecades; k <= kDecades; ++k)
+    consider(std::pow(10.0, k));
+  if (!found) throw EMathError("The iteration does not converge");
+  double scale = std::max(std::fabs(flo), std::fabs(fhi));
+  for (int i = 0; i < 400 && lo != hi; ++i) {
+    // Halve in the logarithm while both ends have one sign, so that every decade counts alike.
+    double mid = (lo > 0 && hi > 0) || (lo < 0 && hi < 0) ? std::copysign(std::sqrt(lo * hi), lo)
+                                                          : lo / 2 + hi / 2;
+    if (mid == lo || mid == hi) break;
+    double f;
+    if (!at(mid, f)) throw EMathError("Invalid floating point operation");
+    if (f == 0) return mid;
+    if ((f < 0) == (flo < 0)) {
+      lo = mid, flo = f;
+    } else {
+      hi = mid, fhi = f;
+    }
+  }
+  double root = std::fabs(flo) <= std::fabs(fhi) ? lo : hi;
+  // A sign change across a pole is no root: there the residual grows instead of vanishing.
+  x = root;
+  if (std::min(std::fabs(flo), std::fabs(fhi)) > 1e-12 * scale &&
+      !RelationHolds(work, index, residual)) {
+    throw EMathError("The iteration does not converge");
+  }
+  return root;
+}
+
+double SolveMember(const WorkVector& work, int index, RelationResidual residual, double start) {
+  double x;
+  try {
+    x = SecantSolve(work, index, residual, kSolverStep, start);
+    WorkVector at = work;
+    at[static_cast<size_t>(index)] = x;
+    if (RelationHolds(at, index, residual)) return x;
+  } catch (const EMathError&) {
+    // A secant that overflows or never settles may still have a root to bracket.
+  }
+  return BracketSolve(work, index, residual, start);
+}
+
 TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationResidual residual,
-                      Host& host) {
+                      std::string_view formula) {
   int openCount = 0;
   int open = -1;
   int owned = -1;
@@ -92,26 +200,30 @@ TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationR
     if (m.Color() == colour && m.MyResolved()) owned = i;
   }
   if (openCount > 1) return nullptr;
+  if (openCount == 1 && owned >= 0) return ClearComputed(*members[static_cast<size_t>(owned)]);
+  int target = openCount == 1 ? open : owned;
+  if (target < 0) return nullptr;
+  TEditD& field = *members[static_cast<size_t>(target)];
+  if (openCount == 1 && !field.MyResolved()) return nullptr;
 
+  // The other members, for naming the one at fault.
+  std::array<const TEditD*, kMaxMembers> others{};
+  size_t otherCount = 0;
+  for (size_t i = 0; i < members.size() && otherCount < others.size(); ++i) {
+    if (static_cast<int>(i) != target) others[otherCount++] = members[i];
+  }
   try {
     WorkVector work{};
     for (size_t i = 0; i < members.size(); ++i) {
       if (!IsOpen(*members[i])) work[i] = members[i]->ValueSI();
     }
-    if (openCount == 1) {
-      if (owned >= 0) return ClearComputed(*members[static_cast<size_t>(owned)]);
-      TEditD& target = *members[static_cast<size_t>(open)];
-      if (!target.MyResolved()) return nullptr;
-      double x = SecantSolve(work, open, residual, kSolverStep, kSolverStart);
-      return SetComputed(target, colour, kSolverTolerance, x);
-    }
-    if (owned < 0) return nullptr;
-    TEditD& target = *members[static_cast<size_t>(owned)];
-    double x = SecantSolve(work, owned, residual, kSolverStep, work[static_cast<size_t>(owned)]);
-    return SetComputed(target, colour, kSolverTolerance, x);
-  } catch (...) {
-    host.MessageBox({kRelationErrorMessage, "", MsgIcon::Warning, MsgButtons::Ok});
-    throw;
+    double start = openCount == 1 ? kSolverStart : work[static_cast<size_t>(target)];
+    double x = SolveMember(work, target, residual, start);
+    return SetComputed(field, colour, kSolverTolerance, x);
+  } catch (const std::exception& e) {
+    // The old value no longer follows from the inputs: it must not stay on the screen.
+    if (openCount == 0) ClearComputed(field);
+    FailComputing(field, formula, std::span<const TEditD* const>(others.data(), otherCount), e);
   }
 }
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "core/Colors.h"
 #include "core/EditD.h"
 #include "core/FunctionRef.h"
-#include "core/Host.h"
 #include "core/Numbers.h"
 
 namespace kolvane {
@@ -26,7 +26,9 @@ inline constexpr double kSolverConvergence = 1e-8;  // absolute, in SI units of 
 // Far beyond any iteration that settles: each step size serves 21 iterations and shrinks tenfold.
 inline constexpr int kSolverMaxIterations = 20000;
 
-inline constexpr const char* kRelationErrorMessage = "发现错误，可能是输入数据错误！";
+// Above this relative error of the solved member, implied by the residual left at the secant's
+// result, the relation is taken as not solved and is solved again by bracketing.
+inline constexpr double kSolverCheck = 1e-7;
 
 // True when no listed field has an exactly empty text (blanks count as filled).
 bool AllFilled(std::initializer_list<const TEditD*> fields);
@@ -54,15 +56,28 @@ TEditD* ClearComputed(TEditD& field);
 double SecantSolve(WorkVector work, int index, RelationResidual residual, double step,
                    double start);
 
+// True when the relation holds at work[index]: the relative change of that member that would
+// still zero the residual is below kSolverCheck, whatever the scale of the relation's terms.
+bool RelationHolds(const WorkVector& work, int index, RelationResidual residual);
+
+// The root of the residual in work[index] by bracketing: a sign change is looked for over every
+// decade of both signs, then halved down in the logarithm, so that no jump of scale can stall
+// it. The root nearest `near` (in decades) is taken. EMathError when there is none.
+double BracketSolve(WorkVector work, int index, RelationResidual residual, double near);
+
+// The secant from `start`; where it ends without the relation holding, bracketing.
+double SolveMember(const WorkVector& work, int index, RelationResidual residual, double start);
+
 // Solves, updates or withdraws the one member the relation may write. Returns the field written
-// or cleared (the caller then restarts its pass), or nullptr. On an error the warning box is
-// shown, no field is changed and the error goes on to the caller.
+// or cleared (the caller then restarts its pass), or nullptr. A member that cannot be solved is
+// emptied, never left with its old value, and the error names it, the relation (`formula`) and
+// the input at fault.
 TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationResidual residual,
-                      Host& host);
+                      std::string_view formula = {});
 inline TEditD* SolveRelation(std::initializer_list<TEditD*> members, TColor colour,
-                             RelationResidual residual, Host& host) {
+                             RelationResidual residual, std::string_view formula = {}) {
   return SolveRelation(std::span<TEditD* const>(members.begin(), members.size()), colour, residual,
-                       host);
+                       formula);
 }
 
 }  // namespace kolvane

@@ -1,9 +1,13 @@
 #include "core/TrayTypePass.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
+#include "core/CalcErrors.h"
 #include "core/CheckedMath.h"
 #include "core/CommonPass.h"
+#include "core/PassStops.h"
 #include "core/RelationSolver.h"
 #include "core/Relations.h"
 
@@ -29,13 +33,21 @@ void SetButtonEnabled(CalcEnv& env, const char* name, bool enabled) {
   if (auto* b = env.form.Find<TSpeedButton>(name)) b->SetEnabled(enabled);
 }
 
-// First pitch estimate: the pitch whose open area passes the vapour at the design F-factor.
+// A field the program may fill: empty, or still holding what the program wrote.
+bool ProgramMayWrite(const TEditD& f) {
+  return IsOpen(f) || f.ProgramValue();
+}
+
+// First pitch estimate: the pitch whose open area passes the vapour at the design F-factor. It
+// follows the hole size, loads and area until the user types a pitch.
 void EstimatePitch(CalcEnv& env) {
   int type = env.TrayType();
   if (!IsOneOf(type, {kSieve, kGuidedSieve, kSlantHole})) return;
   // An entered pitch ratio gives the pitch through relation 7 instead.
+  const TEditD& ktdField = env.F(Var::ktd);
+  bool ktdEntered = !IsOpen(ktdField) && ktdField.Color() != RelationColor(7);
   if (!AllFilled({&env.F(Var::Denv), &env.F(Var::Aa), &env.F(Var::Vs), &env.F(Var::Do)}) ||
-      !env.F(Var::t).Text().empty() || !env.F(Var::ktd).Text().empty()) {
+      !ProgramMayWrite(env.F(Var::t)) || ktdEntered) {
     return;
   }
   double F0d = type == kSlantHole
@@ -45,7 +57,7 @@ void EstimatePitch(CalcEnv& env) {
   double alpha = PatternFactor(env.form.Arrangement().ItemIndex());
   double ktd = Sqrt(alpha * Uo * env.SI(Var::Aa) / env.SI(Var::Vs));
   double t = ktd * env.SI(Var::Do);
-  env.F(Var::t).SetValueSI(RoundHalfEven(1000 * t) / 1000);
+  env.F(Var::t).SetProgramValueSI(RoundHalfEven(1000 * t) / 1000);
 }
 
 // Width of the tray across the flow, less the downcomers and calming zones between passes.
@@ -84,9 +96,19 @@ void HoleCount(CalcEnv& env) {
   double loss = (t - Do < 0.02 && nb > 1) ? (nb - 1) * Lb / t : 0;
   double n = RoundHalfEven(n0 - loss);
   double holeArea = kPi * Do * Do / 4;
+  if (!(n > 0)) {
+    StopImpossibleTray(env, "孔数 " + FormatShown(n) +
+                                " 不大于零: 开孔区放不下一个孔。请减小孔距 tD 或孔径 DoD，"
+                                "或减少塔板分块 nbD。");
+  }
+  double koa = 100 * n * holeArea / Aa;
+  if (!(koa <= 100)) {
+    StopImpossibleTray(env, "开孔率 " + FormatShown(koa) +
+                                "% 超过 100%: 孔比开孔区还大。请增大孔距 tD 或减小孔径 DoD。");
+  }
   double Uo = env.SI(Var::Vs) / (n * holeArea);
   SetFormula(env.F(Var::n), n);
-  SetFormula(env.F(Var::koa), 100 * n * holeArea / Aa);
+  SetFormula(env.F(Var::koa), koa);
   SetFormula(env.F(Var::Uo), Uo);
   SetFormula(env.F(Var::Fo), Uo * Sqrt(env.SI(Var::Denv)));
 }
@@ -163,13 +185,8 @@ bool HasPitchPicker(int trayType) {
                  {kFloatValve, kFixedValve, kTrapezoidGuidedValve, kSlantHoleTrapezoidValve, kAdv});
 }
 
-void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
+void UpdateTrayControls(CalcEnv& env) {
   int type = env.TrayType();
-  TEditD& ktd = env.F(Var::ktd);
-  if (warnPitchRatio && !IsOpen(ktd) && ktd.ValueSI() < 1.1) {
-    env.host.ShowMessage(kPitchRatioTooSmall);
-    env.host.FocusControl(ktd);
-  }
   TEditD& dcn = env.F(Var::DCN);
   if (IsOpen(dcn)) dcn.SetValueSI(1);
   double passes = dcn.ValueSI();
@@ -187,10 +204,11 @@ void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
 
   bool pitchPicker = HasPitchPicker(type);
   SetButtonEnabled(env, "SBt", pitchPicker);
-  if (pitchPicker && IsOpen(env.F(Var::t))) env.F(Var::t).SetValueSI(0.075);
+  if (pitchPicker && ProgramMayWrite(env.F(Var::t))) env.F(Var::t).SetProgramValueSI(0.075);
 
-  if (IsOpen(env.F(Var::TT)) && env.form.ValveWeight().Enabled()) {
-    env.F(Var::TT).SetValueSI(env.form.ValveWeight().ItemIndex() == 0 ? 0.002 : 0.0015);
+  // The plate thickness of a valve tray follows the valve weight until the user types one.
+  if (ProgramMayWrite(env.F(Var::TT)) && env.form.ValveWeight().Enabled()) {
+    env.F(Var::TT).SetProgramValueSI(env.form.ValveWeight().ItemIndex() == 0 ? 0.002 : 0.0015);
   }
 
   bool guided = type == kGuidedSieve;
@@ -201,20 +219,41 @@ void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio) {
   bool holePicker = IsOneOf(type, {kSieve, kFloatValve, kFixedValve, kTrapezoidGuidedValve,
                                    kSlantHoleTrapezoidValve, kAdv});
   SetButtonEnabled(env, "SBD", holePicker);
-  if (holePicker && IsOpen(env.F(Var::Do))) env.F(Var::Do).SetValueSI(0.05);
+  if (holePicker && IsOpen(env.F(Var::Do))) env.F(Var::Do).SetProgramValueSI(0.05);
 }
 
 void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
   if (!env.calcEnabled) return;
-  UpdateTrayControls(env, warnPitchRatio);
-  if (IsOpen(env.F(Var::nb)) && AllFilled({&env.F(Var::D)})) {
-    env.F(Var::nb).SetValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
+  if (sender) {
+    if (const TEditD* bad = FirstNonNumber(env.form.FieldsInCreationOrder())) {
+      throw EConvertError(FieldName(*bad) + " 的内容 '" + bad->Text() + "' 不是数字");
+    }
+  }
+  UpdateTrayControls(env);
+  // The panel count follows the diameter until the user types one.
+  TEditD& nb = env.F(Var::nb);
+  if (ProgramMayWrite(nb) && AllFilled({&env.F(Var::D)})) {
+    nb.SetProgramValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
   }
   EstimatePitch(env);
   SolveRelation({&env.F(Var::ktd), &env.F(Var::Do), &env.F(Var::t)}, RelationColor(7),
-                ResidualProduct, env.host);
-  HoleCount(env);
-  TrayPressureDrop(env);
+                ResidualProduct, "关系7: t = ktd × Do");
+  // Overlapping holes: nothing that follows from this pitch is a tray.
+  TEditD& ktd = env.F(Var::ktd);
+  if (!IsOpen(ktd) && ktd.ValueSI() < 1.1) {
+    if (warnPitchRatio) {
+      env.host.ShowMessage(kPitchRatioTooSmall);
+      env.host.FocusControl(ktd);
+    }
+    StopImpossibleTray(env, "孔距/孔径 " + FormatShown(ktd.ValueSI()) +
+                                " 小于 1.1: 孔互相重叠。请增大孔距 tD 或减小孔径 DoD。");
+  }
+  GuardedStep(env, Var::n, "孔数与开孔率",
+       {Var::ktd, Var::Aa, Var::Do, Var::Vs, Var::t, Var::nb, Var::D, Var::Denv},
+       [&] { HoleCount(env); });
+  GuardedStep(env, Var::hp, "板压降",
+       {Var::Vs, Var::n, Var::Do, Var::D, Var::Denv, Var::Denl, Var::TT, Var::Ls, Var::Lw},
+       [&] { TrayPressureDrop(env); });
   if (sender) DenvDExit(env, sender);
 }
 

@@ -28,10 +28,12 @@ double PatternFactor(int arrangement);
 bool HasPitchPicker(int trayType);
 
 // Enables the tray fields and pickers by tray type and passes and fills their defaults, all as
-// ordinary inputs. A pitch ratio below 1.1 is pointed out unless `warnPitchRatio` is false.
-void UpdateTrayControls(CalcEnv& env, bool warnPitchRatio = true);
+// ordinary inputs the program may derive again until the user types them.
+void UpdateTrayControls(CalcEnv& env);
 
-// With a sender (the user chose a list item or a picker value) it ends with the common pass.
+// With a sender (the user chose a list item or a picker value) it ends with the common pass. A
+// pitch ratio below 1.1 (holes that overlap) stops it; the box that points it out is shown
+// unless `warnPitchRatio` is false. A tray with no holes or an open area above 100 % stops it.
 void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio = true);
 
 // A choice list changed by the user: the calculation is due and the tray-type pass runs.

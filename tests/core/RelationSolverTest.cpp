@@ -24,7 +24,7 @@ struct MassFlowRelation : ::testing::Test {
   TEditD& denv = form.Field(Var::Denv);
   TColor red = RelationColor(1);
 
-  TEditD* Solve() { return SolveRelation({&wv, &vs, &denv}, red, MassFlowResidual, host); }
+  TEditD* Solve() { return SolveRelation({&wv, &vs, &denv}, red, MassFlowResidual, "Wv = Vs × Denv"); }
 };
 
 TEST_F(MassFlowRelation, SolvesTheOneOpenMember) {
@@ -91,26 +91,104 @@ TEST_F(MassFlowRelation, ChangesWithinTheToleranceAreNoChange) {
   EXPECT_EQ(wv.Color(), clWindow);
 }
 
-TEST_F(MassFlowRelation, DivisionByZeroWarnsChangesNothingAndGoesOn) {
+// One error that names the field, its relation and the input at fault, instead of a warning
+// box and an error that name nothing.
+TEST_F(MassFlowRelation, AnUnsolvableMemberIsNamedWithItsRelationAndTheInputAtFault) {
   // Solving Vs = Wv / Denv with Denv = 0: the residual no longer depends on Vs.
   auto divide = [](const double* m) { return m[1] - m[0] / m[2]; };
   denv.SetText("0");
   wv.SetText("10");
-  EXPECT_THROW(SolveRelation({&wv, &vs, &denv}, red, divide, host), EMathError);
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, "发现错误，可能是输入数据错误！");
-  EXPECT_EQ(host.boxes[0].icon, MsgIcon::Warning);
-  EXPECT_EQ(host.boxes[0].buttons, MsgButtons::Ok);
+  try {
+    SolveRelation({&wv, &vs, &denv}, red, divide, "Wv = Vs × Denv");
+    ADD_FAILURE() << "no error";
+  } catch (const EMathError& e) {
+    std::string text = e.what();
+    EXPECT_NE(text.find("发现错误，可能是输入数据错误！"), std::string::npos) << text;
+    EXPECT_NE(text.find("VsD"), std::string::npos) << text;
+    EXPECT_NE(text.find("Wv = Vs × Denv"), std::string::npos) << text;
+    EXPECT_NE(text.find("DenvD = 0"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(vs.Text(), "");
   EXPECT_EQ(vs.Color(), clWindow);
 }
 
-TEST_F(MassFlowRelation, NonNumericInputWarnsAndRaisesTheConversionError) {
+TEST_F(MassFlowRelation, NonNumericInputIsNamed) {
   denv.SetText("2,5");
   wv.SetText("10");
-  EXPECT_THROW(Solve(), EConvertError);
-  EXPECT_EQ(host.boxes.size(), 1u);
+  try {
+    Solve();
+    ADD_FAILURE() << "no error";
+  } catch (const EMathError& e) {
+    EXPECT_NE(std::string(e.what()).find("DenvD 的内容 '2,5' 不是数字"), std::string::npos)
+        << e.what();
+  }
   EXPECT_EQ(vs.Text(), "");
+}
+
+// A member computed earlier is never left with its old value when the relation cannot be
+// solved any more.
+TEST_F(MassFlowRelation, AComputedMemberThatCannotBeSolvedIsEmptied) {
+  auto noRoot = [](const double* m) { return m[0] * m[0] + m[1] * m[2] + 1; };
+  vs.SetText("2");
+  denv.SetText("3");
+  SetComputed(wv, red, 2e-6, 5);
+  EXPECT_THROW(SolveRelation({&wv, &vs, &denv}, red, noRoot), EMathError);
+  EXPECT_EQ(wv.Text(), "");
+}
+
+// A jump of many decades in one member: the secant, started from the member's old value, stalls
+// because the old value vanishes against the other terms; the relation must hold all the same.
+TEST(SolveRelation, HoldsAfterAJumpOfManyDecades) {
+  struct Case {
+    const char* what;
+    double stale;  // the owned member's value before the jump
+    double vs;     // the new volume flow
+  };
+  const Case cases[] = {
+      {"back from 1e30", 1.206299e-28, 0.9},
+      {"up to 1e30", 0.0372, 1e30 / 3600},
+      {"down to 1e-30", 0.0372, 1e-30},
+      {"a tiny stale value", 1e-300, 0.9},
+  };
+  for (const Case& c : cases) {
+    KolvaneForm form;
+    TEditD& ls = form.Field(Var::Ls);
+    TEditD& vs = form.Field(Var::Vs);
+    TEditD& denl = form.Field(Var::Denl);
+    TEditD& denv = form.Field(Var::Denv);
+    TEditD& flv = form.Field(Var::Flv);
+    ls.SetText("0.002");
+    denl.SetText("800");
+    denv.SetText("2.85");
+    vs.SetValueSI(c.vs);
+    TColor teal = RelationColor(3);
+    SetComputed(flv, teal, 2e-6, c.stale);
+    auto residual = [](const double* x) { return std::sqrt(x[2] / x[3]) * (x[0] / x[1]) - x[4]; };
+    SolveRelation({&ls, &vs, &denl, &denv, &flv}, teal, residual);
+    double expected = std::sqrt(800 / 2.85) * (0.002 / c.vs);
+    EXPECT_NEAR(flv.ValueSI(), expected, 1e-9 * expected) << c.what;
+    EXPECT_EQ(flv.Color(), teal) << c.what;
+  }
+}
+
+// Where the secant converges, its result is kept to the last bit.
+TEST(SolveRelation, KeepsTheSecantsResultWhereItConverges) {
+  auto diameter = [](const double* x) {
+    return std::sqrt(4 * x[0] / 3.14159265358979323846 / x[1] / (1 - 0.01 * x[2])) - x[3];
+  };
+  KolvaneForm form;
+  TEditD& vs = form.Field(Var::Vs);
+  TEditD& ur = form.Field(Var::Ur);
+  TEditD& kfa = form.Field(Var::kfa);
+  TEditD& d = form.Field(Var::D);
+  vs.SetText("0.9");
+  ur.SetText("0.93");
+  kfa.SetText("8.8");
+  SolveRelation({&vs, &ur, &kfa, &d}, RelationColor(6), diameter);
+  WorkVector work{0.9, 0.93, 8.8};
+  double secant = SecantSolve(work, 3, diameter, kSolverStep, kSolverStart);
+  EXPECT_EQ(d.Text(), FormatStored(secant));
 }
 
 TEST(SecantSolve, NonFiniteResidualEndsWithAnErrorNotAHang) {

@@ -66,7 +66,12 @@ TEST_P(ReferenceCase, AgreesPassByPass) {
       error = e.what();
     }
     EXPECT_EQ(error.empty(), expected.at("error").is_null()) << error;
-    EXPECT_EQ(form.MemoMessage().Lines(), expected.at("messages").get<std::vector<std::string>>());
+    // The design checks after a completed pass are not modelled by the reference, as the repaint
+    // is not; the design-check tests cover them.
+    std::vector<std::string> messages;
+    for (const std::string& line : form.MemoMessage().Lines())
+      if (line.rfind("设计校核", 0) != 0) messages.push_back(line);
+    EXPECT_EQ(messages, expected.at("messages").get<std::vector<std::string>>());
     std::vector<std::string> boxes;
     for (const auto& b : host.boxes)
       boxes.push_back(b.text);
