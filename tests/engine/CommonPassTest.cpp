@@ -11,9 +11,6 @@
 namespace kolvane::test {
 namespace {
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 TEST_F(EngineFixture, NothingRunsUnlessDueAndEnabled) {
   EnterSieveCase();
@@ -121,18 +118,26 @@ TEST_F(EngineFixture, FloodingVelocityFollowsTheCapacityFactor) {
   EXPECT_EQ(F(Var::Uf).Color(), clFormula);
 }
 
+// The request is made again only when its own inputs move, but the flooding velocity follows
+// the surface tension and densities at once from the capacity factor of the last request.
 TEST_F(EngineFixture, OnlyAMoveOfSpacingLessHeadOrFlowParameterAsksAgain) {
   EnterSieveCase();
   Pass();
   Pass();
+  auto expectedUf = [&] {
+    double Denv = SI(Var::Denv);
+    return 0.08 * std::pow(SI(Var::Sl) / 0.02, 0.2) * std::sqrt((SI(Var::Denl) - Denv) / Denv);
+  };
+  Enter(Var::Sl, "0.03");
+  Pass();
+  EXPECT_NEAR(SI(Var::Uf), expectedUf(), 1e-9);
   int requests = cfactor.requests;
   std::string uf = F(Var::Uf).Text();
-  Enter(Var::Sl, "0.03");  // the factor depends on Sl, but the request does not
-  Pass();
+  Pass();  // settled: nothing to ask
   EXPECT_EQ(cfactor.requests, requests);
-  EXPECT_EQ(F(Var::Uf).Text(), uf);
-  F(Var::Uf).SetText("");  // an emptied flooding velocity is not refilled either
+  F(Var::Uf).SetText("");  // an emptied flooding velocity is refilled without a request
   Pass();
+  EXPECT_EQ(F(Var::Uf).Text(), uf);
   EXPECT_EQ(cfactor.requests, requests);
   Enter(Var::HT, "0.6");
   Pass();
@@ -162,7 +167,8 @@ TEST_F(EngineFixture, TheSourcesNoticeGoesToTheMessageArea) {
 TEST_F(EngineFixture, OnePassCompletesANewCase) {
   EnterSieveCase();
   Pass();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算成功!"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算成功!", "设计校核: 全部通过"}));
+  EXPECT_EQ(env.status.outcome, PassOutcome::Succeeded);
   EXPECT_TRUE(env.resultsValid);
   EXPECT_FALSE(form.RecalcPending());
   for (Var v : {Var::Ha, Var::Hdf, Var::hp})
@@ -207,12 +213,15 @@ TEST_F(EngineFixture, FloodingFoundInALaterRoundEndsThePassSilently) {
   EXPECT_TRUE(form.RecalcPending());
 }
 
+// An incomplete case still runs the tray-type pass, but is not reported as a success.
 TEST_F(EngineFixture, MissingPlateThicknessStillRunsTheTrayPass) {
   EnterSieveCase();
   Pass();
   Enter(Var::TT, "");
   Pass();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算未完成!", "计算成功!"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算未完成!"}));
+  EXPECT_EQ(env.status.outcome, PassOutcome::Incomplete);
+  EXPECT_NE(env.status.reason.find("TTD"), std::string::npos) << env.status.reason;
   EXPECT_FALSE(env.resultsValid);
   // The disabled central downcomer of a one-pass tray was not what was missing.
   EXPECT_FALSE(F(Var::Wdc).Enabled());
@@ -281,9 +290,10 @@ TEST_F(EngineFixture, PassesRuleRaisesOneToTwoToFourAndRefusesSix) {
   EXPECT_EQ(F(Var::DCN).Text(), "4");
   EXPECT_TRUE(F(Var::DCN).ReadOnly());
   EXPECT_EQ(F(Var::DCN).Color(), clWindow);
+  // The raised number follows the load back down to the user's own.
   Enter(Var::Ls, "0.002");
   Pass();
-  EXPECT_EQ(F(Var::DCN).Text(), "4");
+  EXPECT_EQ(F(Var::DCN).Text(), "1");
   EXPECT_TRUE(Has(Messages(), "计算成功!"));
 }
 
@@ -300,19 +310,41 @@ TEST_F(EngineFixture, PassesRuleStopsWhereTheLoadFits) {
   EXPECT_TRUE(F(Var::Wdc).Enabled());
 }
 
-TEST_F(EngineFixture, RelationErrorWarnsEndsThePassAndKeepsItDue) {
-  EnterSieveCase();
-  Enter(Var::Denv, "0");  // the flow parameter divides by it
-  EXPECT_THROW(Pass(), EMathError);
-  ASSERT_FALSE(host.boxes.empty());
-  EXPECT_EQ(host.boxes[0].text, "发现错误，可能是输入数据错误！");
-  EXPECT_TRUE(form.RecalcPending());
-}
-
-TEST_F(EngineFixture, NonNumericInputReachesTheUserAsConversionError) {
-  EnterSieveCase();
-  Enter(Var::Denl, "8OO");
-  EXPECT_THROW(Pass(), EConvertError);
+// An error names, once, the quantity being computed and the input at fault; the same error is
+// not raised again while nothing changes.
+TEST_F(EngineFixture, ErrorsNameTheirCauseOnce) {
+  struct Case {
+    Var input;
+    const char* text;
+    const char* named;  // what the message must hold
+  };
+  const Case cases[] = {
+      {Var::Denv, "0", "气相密度 DenvD = 0 kg/m3，必须大于零"},
+      {Var::Denl, "-850", "液相密度 DenlD = -850 kg/m3，必须大于零"},
+      {Var::Denl, "8OO", "液相密度 DenlD 的内容 '8OO' 不是数字"},
+      {Var::Denl, "2", "液相密度 DenlD = 2 kg/m3，必须大于气相密度 DenvD = 2.85 kg/m3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EnterSieveCase();
+    Pass();
+    Enter(c.input, c.text);
+    host.boxes.clear();
+    std::string error;
+    try {
+      Pass();
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_TRUE(host.boxes.empty());  // the window shows the error itself, once
+    EXPECT_EQ(env.status.outcome, PassOutcome::Failed);
+    EXPECT_TRUE(form.RecalcPending());
+    EXPECT_NO_THROW(Pass());  // a mere focus change: nothing new to say
+    Enter(c.input, c.input == Var::Denv ? "2.85" : "800");
+    Pass();
+    EXPECT_EQ(env.status.outcome, PassOutcome::Succeeded);
+  }
 }
 
 TEST_F(EngineFixture, APassNeverStartsInsideAnother) {

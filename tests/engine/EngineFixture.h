@@ -58,4 +58,10 @@ struct EngineCase : CaseOnForm<FixedCapacityFactor> {
 
 struct EngineFixture : ::testing::Test, EngineCase {};
 
+inline bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+
+
 }  // namespace kolvane::test

@@ -109,29 +109,44 @@ TEST_F(EngineFixture, OnePassClearsTheDowncomerWidthsButNotThePosition) {
   EXPECT_EQ(F(Var::Wdc).Color(), clFormula);  // colour and read-only flag stay
 }
 
-TEST_F(EngineFixture, PitchRatioBelowOnePointOneWarnsAtEveryPass) {
-  F(Var::ktd).SetText("1.05");
-  UpdateTrayControls(env);
-  UpdateTrayControls(env);
-  ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0].text, "孔距/孔径必须≥1.1");
-  ASSERT_EQ(host.focused.size(), 2u);
-  EXPECT_EQ(host.focused[0], &F(Var::ktd));
-  F(Var::ktd).SetText("1.1");
-  UpdateTrayControls(env);
-  EXPECT_EQ(host.boxes.size(), 2u);
-}
-
-// The common pass may run the tray-type pass up to four times; the user still hears of a small
-// pitch ratio once a field exit, not once a round.
-TEST_F(EngineFixture, OneExitOfAFieldWarnsOfASmallPitchRatioOnce) {
+// Overlapping holes stop the pass after the box: no hole count, open area, velocities or
+// pressure drops from that geometry, and no success. The box comes once a field exit.
+TEST_F(EngineFixture, PitchRatioBelowOnePointOneStopsThePass) {
   EnterSieveCase();
-  F(Var::ktd).SetText("1.05");
-  F(Var::t).SetText("");
   Pass();
+  ClearComputed(F(Var::ktd));  // the user empties the computed ratio and types one
+  Enter(Var::ktd, "1.05");
+  Enter(Var::t, "");
+  host.boxes.clear();
+  EXPECT_TRUE(PassStops());
   EXPECT_EQ(std::count_if(host.boxes.begin(), host.boxes.end(),
                           [](const MessageBoxRequest& b) { return b.text == "孔距/孔径必须≥1.1"; }),
             1);
+  ASSERT_FALSE(host.focused.empty());
+  EXPECT_EQ(host.focused[0], &F(Var::ktd));
+  EXPECT_FALSE(Has(Messages(), "计算成功!"));
+  EXPECT_EQ(env.status.outcome, PassOutcome::Stopped);
+  for (Var v : {Var::n, Var::koa, Var::Uo, Var::Fo, Var::Hd, Var::hp})
+    EXPECT_EQ(F(v).Text(), "") << Variable(v).stem;
+  F(Var::ktd).SetText("3");
+  Pass();
+  EXPECT_TRUE(Has(Messages(), "计算成功!"));
+}
+
+// The ratio is checked after relation 7 has brought it up to date: a pitch picked after the
+// hole size must not be judged by the ratio of the pitch before it.
+TEST_F(EngineFixture, PitchRatioIsCheckedAfterTheRelationUpdatesIt) {
+  EnterSieveCase();
+  form.TrayType().SetItemIndex(kAdv);
+  Enter(Var::t, "0.015");
+  Enter(Var::Do, "0.039");
+  EXPECT_TRUE(PassStops());
+  host.boxes.clear();
+  Enter(Var::t, "0.075");
+  Pass();
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_NEAR(SI(Var::ktd), 0.075 / 0.039, 1e-9);
+  EXPECT_TRUE(Has(Messages(), "计算成功!"));
 }
 
 TEST_F(EngineFixture, SievePitchEstimateInWholeMillimetres) {
@@ -156,7 +171,7 @@ TEST_F(EngineFixture, ThreePassesComplete) {
     Enter(v, text);
   Pass();
   EXPECT_TRUE(env.resultsValid);
-  EXPECT_EQ(Messages().back(), "计算成功!");
+  EXPECT_TRUE(Has(Messages(), "计算成功!"));
   EXPECT_FALSE(F(Var::Wd1).Enabled());
   EXPECT_FALSE(F(Var::Wdc).Text().empty());
 }
@@ -228,7 +243,7 @@ TEST_F(EngineFixture, HoleResultsFollowFromTheCount) {
   EXPECT_NEAR(SI(Var::hp), SI(Var::Hl) + Hd, 1e-9);
 }
 
-TEST_F(EngineFixture, ZeroHolesEndTheTrayPassWithAnError) {
+TEST_F(EngineFixture, ZeroHolesStopTheTrayPass) {
   const std::pair<Var, const char*> inputs[] = {
       {Var::ktd, "40"},   {Var::Aa, "0.001"}, {Var::Do, "0.01"}, {Var::Vs, "2"},
       {Var::Wd, "0.228"}, {Var::Ws, "0.07"},  {Var::nb, "1"},    {Var::D, "1.6"},
@@ -236,7 +251,9 @@ TEST_F(EngineFixture, ZeroHolesEndTheTrayPassWithAnError) {
   };
   for (const auto& [v, text] : inputs)
     Enter(v, text);
-  EXPECT_THROW(doDExit(env, nullptr), EMathError);
+  EXPECT_THROW(doDExit(env, nullptr), EAbort);
+  EXPECT_NE(Messages().back().find("孔数"), std::string::npos);
+  EXPECT_EQ(F(Var::n).Text(), "");
 }
 
 TEST_F(EngineFixture, ChoosingAListItemRunsBothPasses) {
