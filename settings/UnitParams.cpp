@@ -1,11 +1,13 @@
 #include "settings/UnitParams.h"
 
+#include "settings/CellRules.h"
 #include "settings/GbkIniFile.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "core/EditD.h"
@@ -117,6 +119,9 @@ TFormParams::TFormParams(fs::path settingsFile)
                   {"60固阀动能因子", "20.0"},
                   {"梯形导向浮阀动能因子", "15"},
                   {"斜孔梯形浮阀动能因子", "15"}}) {
+  for (const TValueList* list : {&dsvl_, &defHT_, &blockVL_, &vtvl_, &defaultVL_}) {
+    builtIn_.emplace_back(list, list->Rows());
+  }
   try {
     Load();
   } catch (const std::exception& e) {
@@ -141,26 +146,49 @@ double TFormParams::LookupAtLeast(std::string_view list, double x) const {
   return LookupValue(*values, MatchRule::AtLeast, Fallback::LastRow, x);
 }
 
+const std::string& TFormParams::BuiltInValue(const TValueList& list, std::size_t row) const {
+  for (const auto& [l, rows] : builtIn_) {
+    if (l == &list) return rows.at(row).value;
+  }
+  throw std::logic_error("No built-in rows for " + list.Name());
+}
+
 void TFormParams::Load() {
   GbkIniFile file(file_, kWhat);
   if (!file.Load()) return;
   CSimpleIniA& ini = file.Ini();
+  std::string badCells;
   for (TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
+    const char* section = list->Name().c_str();
+    // A diameter table's section is the user's choice of rows; without it the built-in rows
+    // stand. DefaultVL rows are fixed items: a key missing from the file keeps its default.
+    const bool keyed = list != &defaultVL_;
+    if (keyed && ini.GetSectionSize(section) < 0) continue;
     for (std::size_t i = 0; i < list->RowCount(); ++i) {
-      const TValueRow& row = list->Rows()[i];
-      if (IsBlank(row.value)) continue;
-      list->SetValue(i, ini.GetValue(list->Name().c_str(), row.key.c_str(), ""));
+      const std::string& builtIn = BuiltInValue(*list, i);
+      if (IsBlank(builtIn)) continue;
+      const char* stored = ini.GetValue(section, list->Rows()[i].key.c_str(), nullptr);
+      if (!stored && !keyed) continue;
+      list->SetValue(i, stored ? stored : "");
+      if (std::optional<std::string> problem = CellProblem(*list, i)) {
+        badCells += "\n" + *problem + "，已改用缺省值 " + builtIn;
+        list->SetValue(i, builtIn);
+      }
     }
   }
   capacityFactorURL_ = Trim(ini.GetValue("Service", "CapacityFactorURL", ""));
+  loadError_ = badCells.empty() ? std::string()
+                                : "设置文件 \"" + file_.string() + "\" 中的数值不可用:" + badCells;
 }
 
 void TFormParams::Save() const {
   GbkIniFile file(file_, kWhat);
   file.Load();
   CSimpleIniA& ini = file.Ini();
+  std::string badCells;
   for (const TValueList* list : {&defHT_, &blockVL_, &dsvl_, &defaultVL_}) {
-    for (const TValueRow& row : list->Rows()) {
+    for (std::size_t i = 0; i < list->RowCount(); ++i) {
+      const TValueRow& row = list->Rows()[i];
       if (IsBlank(row.key)) continue;
       // Checked cell by cell, so the message can name the value the user has to change.
       try {
@@ -168,11 +196,13 @@ void TFormParams::Save() const {
       } catch (const EConvertError& e) {
         file.FailWrite(list->Caption() + " \"" + row.key + "\": " + e.what());
       }
+      if (std::optional<std::string> problem = CellProblem(*list, i)) badCells += "\n" + *problem;
       if (ini.SetValue(list->Name().c_str(), row.key.c_str(), row.value.c_str()) < 0) {
         file.FailWrite("out of memory");
       }
     }
   }
+  if (!badCells.empty()) throw EConvertError("设置未保存，以下数值不可用:" + badCells);
   file.Save();
 }
 
@@ -181,6 +211,13 @@ void TFormParams::RestoreDefaults(Host& host) {
   fs::remove(file_, ec);
   if (ec) {
     throw EFileError("Cannot delete settings file \"" + file_.string() + "\": " + ec.message());
+  }
+  // Valid edits wait for the restart, as the message says; a broken cell would fail every
+  // calculation until then.
+  for (TValueList* list : {&dsvl_, &defHT_, &blockVL_, &vtvl_, &defaultVL_}) {
+    for (std::size_t i = 0; i < list->RowCount(); ++i) {
+      if (CellProblem(*list, i)) list->SetValue(i, BuiltInValue(*list, i));
+    }
   }
   host.ShowMessage(kDefaultsRestoredMessage);
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/FileIO.h"
 #include "core/SettingsSource.h"
@@ -29,13 +31,15 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& programDir);
 class TFormParams : public SettingsSource {
  public:
   // Builds the lists with their built-in rows and loads the file over them. A file that cannot
-  // be loaded leaves the built-in rows and its reason in LoadError(); the caller shows it.
+  // be loaded leaves the built-in rows and its reason in LoadError(); so does a file with cells
+  // that are no usable number. The caller shows it.
   explicit TFormParams(std::filesystem::path settingsFile);
   TFormParams(const TFormParams&) = delete;
   TFormParams& operator=(const TFormParams&) = delete;
 
   const std::filesystem::path& FileName() const { return file_; }
-  // Why the load at creation failed; empty when the file was read or did not exist.
+  // Why the load at creation failed, or which cells of the file gave way to built-in values;
+  // empty when the file was read whole or did not exist.
   const std::string& LoadError() const { return loadError_; }
 
   TValueList& DSVL() { return dsvl_; }
@@ -67,16 +71,21 @@ class TFormParams : public SettingsSource {
   // endpoint, blanks trimmed; empty or missing means the built-in correlation.
   const std::string& CapacityFactorURL() const { return capacityFactorURL_; }
 
-  // Reads the file over the lists: for every stored list, each row with a value (blanks aside)
-  // takes the file's entry, or an empty text when the file lacks the key. Heading rows and VTVL
-  // are never read; CapacityFactorURL is. No file: nothing changes. A file that cannot be read
-  // or decoded raises EFileError and changes nothing.
+  // Reads the file over the lists: for every stored list, each row with a built-in value takes
+  // the file's entry. A DefaultVL key the file lacks keeps its built-in value; a diameter table
+  // whose section is there takes the rows the file has (a missing key leaves its row empty),
+  // one whose section is missing keeps its built-in rows. A cell that breaks its CellRule gets
+  // its built-in value and a line in LoadError(). Heading rows and VTVL are never read;
+  // CapacityFactorURL is. No file: nothing changes. A file that cannot be read or decoded
+  // raises EFileError and changes nothing.
   void Load();
   // Writes the stored lists into the file, keeping every other section and key it holds. The
-  // new file replaces the old one only once it is complete. Raises EFileError.
+  // new file replaces the old one only once it is complete. Raises EFileError; a cell that
+  // breaks its CellRule raises EConvertError naming every such cell, and nothing is written.
   void Save() const;
   // Deletes the file, so the built-in rows come back at the next start; the running lists keep
-  // their values. Raises EFileError when the file cannot be deleted.
+  // their values, except cells that break their CellRule, which get their built-in value at once
+  // so the calculation works again. Raises EFileError when the file cannot be deleted.
   void RestoreDefaults(Host& host);
 
   // For a new project: each default field that is still empty gets its DefaultVL value in SI.
@@ -84,6 +93,8 @@ class TFormParams : public SettingsSource {
   void ApplyNewProjectDefaults(TForm& form) const;
 
  private:
+  const std::string& BuiltInValue(const TValueList& list, std::size_t row) const;
+
   std::filesystem::path file_;
   std::string loadError_;
   std::string capacityFactorURL_;
@@ -92,6 +103,8 @@ class TFormParams : public SettingsSource {
   TValueList blockVL_;
   TValueList vtvl_;
   TValueList defaultVL_;
+  // The rows as built, for cells that must fall back on them.
+  std::vector<std::pair<const TValueList*, std::vector<TValueRow>>> builtIn_;
 };
 
 }  // namespace kolvane

@@ -1,5 +1,6 @@
 #include "settings/ValueList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Errors.h"
@@ -64,17 +65,25 @@ void TValueList::SetValue(std::string_view key, std::string value) {
 
 double LookupValue(const TValueList& list, MatchRule match, Fallback beyond, double x) {
   const std::vector<TValueRow>& rows = list.Rows();
+  // A blank value is a row the settings file left out: it takes no part, not even as fallback.
+  auto used = [](const TValueRow& row) { return !IsBlank(row.value); };
   double result = -1e-15;
   if (beyond != Fallback::None) {
+    const auto first = std::find_if(rows.begin(), rows.end(), used);
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), used);
     if (rows.empty()) {
       // No row to fall back on reads like an empty cell.
       CellNumber(list, "", "");
-    } else {
+    } else if (first == rows.end()) {
       const TValueRow& row = beyond == Fallback::FirstRow ? rows.front() : rows.back();
+      CellNumber(list, row.key, row.value);
+    } else {
+      const TValueRow& row = beyond == Fallback::FirstRow ? *first : *last;
       result = CellNumber(list, row.key, row.value);
     }
   }
   for (const TValueRow& row : rows) {
+    if (!used(row)) continue;
     double k = CellNumber(list, row.key, row.key);
     bool hit = false;
     switch (match) {

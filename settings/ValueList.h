@@ -54,10 +54,12 @@ enum class MatchRule {
 enum class Fallback { FirstRow, LastRow, None };
 
 // Interval lookup: the value of the first row (in list order) whose key matches x, else the
-// fallback (Fallback::None gives -1e-15). Keys and values go through ParseNumber, so a key that is
-// no number raises EConvertError when the scan reaches it, and a broken value of the matched row
-// raises too. The fallback row is converted before the scan, so a broken first/last row fails
-// every lookup that relies on it, not only lookups beyond the table.
+// fallback (Fallback::None gives -1e-15). Rows with a blank value are rows the user left out
+// and take no part; the first/last row is the first/last one with a value. Keys and values go
+// through ParseNumber, so a key that is no number raises EConvertError when the scan reaches it,
+// and a broken value of the matched row raises too. The fallback row is converted before the
+// scan, so a broken first/last row fails every lookup that relies on it, not only lookups beyond
+// the table; so does a list without any value.
 double LookupValue(const TValueList& list, MatchRule match, Fallback beyond, double x);
 
 // The value of the row `key` through ParseNumber. An empty or broken value (or a missing row)

@@ -260,6 +260,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   recent_.OnMenuChange = [this] { RenderFileMenu(); };
   recent_.Loaded();
   RenderFileMenu();
+  if (!params_.LoadError().empty()) host_.MessageBox({params_.LoadError(), "", MsgIcon::Warning});
   if (!recent_.LoadError().empty()) host_.MessageBox({recent_.LoadError(), "", MsgIcon::Warning});
   pages_->setCurrentIndex(1);
   connect(pages_, &QTabWidget::currentChanged, this,

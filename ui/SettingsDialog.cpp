@@ -59,6 +59,7 @@ SettingsDialog::SettingsDialog(TFormParams& params, Host& host, QWidget* parent)
     } catch (const std::exception& e) {
       host_.MessageBox({e.what(), "", MsgIcon::Error});
     }
+    ShowValues();
   });
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   // The dialog keeps the size its lists give it.
@@ -93,7 +94,17 @@ QWidget* SettingsDialog::ListView(TValueList& list) {
     }
   });
   layout->addWidget(table);
+  tables_.emplace_back(table, &list);
   return box;
+}
+
+void SettingsDialog::ShowValues() {
+  for (const auto& [table, list] : tables_) {
+    QSignalBlocker block(table);
+    for (int row = 0; row < table->rowCount(); ++row) {
+      table->item(row, 1)->setText(Q(list->Rows()[static_cast<std::size_t>(row)].value));
+    }
+  }
 }
 
 QTableWidget* SettingsDialog::Table(const QString& name) const {

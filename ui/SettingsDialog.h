@@ -2,6 +2,8 @@
 // The settings dialog: the five value lists of the settings model as two-column tables. The keys
 // are fixed; a value edit goes straight into the model, so it counts from the next pass.
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 class QTableWidget;
 class QPushButton;
@@ -27,12 +29,15 @@ class SettingsDialog : public QDialog {
 
  private:
   QWidget* ListView(TValueList& list);
+  // Shows the lists' values again after the model changed them.
+  void ShowValues();
 
   TFormParams& params_;
   Host& host_;
   QPushButton* save_ = nullptr;
   QPushButton* restore_ = nullptr;
   QPushButton* close_ = nullptr;
+  std::vector<std::pair<QTableWidget*, const TValueList*>> tables_;
 };
 
 }  // namespace kolvane::ui

@@ -106,9 +106,9 @@ TEST_F(SettingsFile, LoadReadsOnlyRowsWithAValue) {
       {"DefHT", "3200", ""},                                   // key missing from the file
       {"DefHT", "4800", "1000"},       {"DSVL", "100", "20"},  // section "[dsvl]"
       {"DefaultVL", "降液管数", "2"},  {"DefaultVL", "最大液流强度", "120"},
-      {"DefaultVL", "水平珊格", "无"}, {"DefaultVL", "泡沫因子", ""},  // key missing from the file
-      {"DefaultVL", "基本参数", ""},                                   // heading: never read
-      {"VTVL", "87.5", "75"},                                          // never read
+      {"DefaultVL", "水平珊格", "无"}, {"DefaultVL", "泡沫因子", "0.6"},  // key missing: built in
+      {"DefaultVL", "基本参数", ""},                                      // heading: never read
+      {"VTVL", "87.5", "75"},                                             // never read
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.list) + " " + r.key);
@@ -116,9 +116,23 @@ TEST_F(SettingsFile, LoadReadsOnlyRowsWithAValue) {
   }
 }
 
-TEST_F(SettingsFile, MissingFrothFactorFailsNewProject) {
+// A file from before the row existed still makes new projects.
+TEST_F(SettingsFile, MissingFrothFactorKeepsItsDefaultForNewProjects) {
   CopyFixture("windows_saved.ini");
   TFormParams params(file_);
+  TForm form;
+  TEditD& dcn = form.Add<TEditD>("DCND");
+  TEditD& kb = form.Add<TEditD>("kbD");
+  params.ApplyNewProjectDefaults(form);
+  EXPECT_EQ(dcn.Text(), "2");  // from the file
+  EXPECT_EQ(kb.Text(), "0.6");
+}
+
+// A value typed in the dialog counts at once, even one that is no number.
+TEST_F(SettingsFile, BrokenFrothFactorFailsNewProject) {
+  CopyFixture("windows_saved.ini");
+  TFormParams params(file_);
+  params.DefaultVL().SetValue("泡沫因子", "abc");
   TForm form;
   TEditD& dcn = form.Add<TEditD>("DCND");
   TEditD& kb = form.Add<TEditD>("kbD");

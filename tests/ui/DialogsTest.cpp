@@ -12,6 +12,7 @@
 
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
+#include "tests/support/TestFiles.h"
 #include "ui/PickListDialog.h"
 #include "ui/QtHost.h"
 #include "ui/SettingsDialog.h"
@@ -163,6 +164,60 @@ TEST_F(SettingsDialogTest, RestoreDefaultsDeletesTheFile) {
   ASSERT_TRUE(std::filesystem::exists(file));
   dialog->RestoreButton()->click();
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The value typed last into a table cell, as the user does it.
+void TypeValue(QTableWidget* table, const TValueList& list, const char* key, const char* text) {
+  const int row = list.IndexOf(key);
+  ASSERT_GE(row, 0) << key;
+  table->item(row, 1)->setText(QString::fromUtf8(text));
+}
+
+TEST_F(SettingsDialogTest, SaveRefusesACellThatIsNoUsableNumber) {
+  struct Case {
+    const char* list;
+    const char* key;
+    const char* typed;
+    const char* named;  // list, row and column as the message names them
+  };
+  const Case cases[] = {
+      {"DefaultVL", "降液管停留时间", "abc",
+       "杂项 行 \"降液管停留时间\" 列 \"数值\": 'abc' 不是数字"},
+      {"DefaultVL", "降液管停留时间", "0", "杂项 行 \"降液管停留时间\" 列 \"数值\": '0' 超出范围"},
+      {"DefHT", "800", "-1", "板间距参数 行 \"800\" 列 \"板间距\": '-1' 超出范围"},
+      {"BlockVL", "800", "1e308", "塔板分块参数 行 \"800\" 列 \"步长\": '1e308' 超出范围"},
+  };
+  dialog->SaveButton()->click();  // a file the refused saves must not touch
+  const std::string before = test::ReadBytes(file);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.typed);
+    host.boxes.clear();
+    const TValueList& list = *params->FindList(c.list);
+    const std::string kept = list.Value(c.key);
+    TypeValue(dialog->Table(c.list), list, c.key, c.typed);
+    dialog->SaveButton()->click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(test::Contains(host.boxes[0].text, c.named)) << host.boxes[0].text;
+    EXPECT_EQ(test::ReadBytes(file), before);
+    TypeValue(dialog->Table(c.list), list, c.key, kept.c_str());
+  }
+}
+
+TEST_F(SettingsDialogTest, RestoreDefaultsBringsBackWhatTheCalculationCanUse) {
+  QTableWidget* table = dialog->Table("DefaultVL");
+  TypeValue(table, params->DefaultVL(), "降液管停留时间", "abc");
+  TypeValue(table, params->DefaultVL(), "最大液流强度", "120");
+  dialog->SaveButton()->click();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  dialog->RestoreButton()->click();
+  EXPECT_EQ(params->DefaultNumber("降液管停留时间"), 5);
+  const int row = params->DefaultVL().IndexOf("降液管停留时间");
+  EXPECT_EQ(table->item(row, 1)->text(), "5");
+  // A usable edit waits for the restart, as the message says.
+  EXPECT_EQ(params->DefaultValue("最大液流强度"), "120");
+  dialog->SaveButton()->click();
+  EXPECT_EQ(TFormParams(file).DefaultValue("降液管停留时间"), "5");
 }
 
 TEST_F(SettingsDialogTest, CloseEndsTheDialog) {

@@ -22,6 +22,7 @@
 
 #include "chart/xycommon.h"
 #include "core/CommonPass.h"
+#include "core/Gbk.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
 #include "core/VariableCatalogue.h"
@@ -29,6 +30,7 @@
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SieveCase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/MainWindow.h"
 #include "ui/NumericField.h"
@@ -73,6 +75,34 @@ TEST_F(MainWindowTest, TypingTheLastSieveInputAndPressingEnterRunsThePass) {
   EXPECT_EQ(dd->cursor().shape(), Qt::ForbiddenCursor);
   // Not focused: the short form, while the model keeps every digit.
   EXPECT_EQ(dd->text().toStdString(), model.DrawShownText());
+}
+
+// A hand-edited Params.ini with cells no calculation can use: one notice at start, and the
+// calculation runs on the built-in values.
+TEST_F(MainWindowTest, BadSettingsCellsAreNoticedOnceAndTheCalculationRuns) {
+  window.reset();
+  params.reset();
+  const std::filesystem::path programDir = dir.path().toStdString();
+  test::WriteBytes(
+      programDir / "Params.ini",
+      Utf8ToGbk("[DefaultVL]\n降液管停留时间=abc\n堰上液头最小=-1\n[BlockVL]\n800=1e308\n"));
+  params = std::make_unique<TFormParams>(programDir / "Params.ini");
+  window = std::make_unique<TFormKolvane>(*params, *cfactor, host, programDir);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].icon, MsgIcon::Warning);
+  for (const char* row : {"\"降液管停留时间\" 列 \"数值\"", "\"堰上液头最小\" 列 \"数值\"",
+                          "塔板分块参数 行 \"800\" 列 \"步长\""}) {
+    EXPECT_TRUE(test::Contains(host.boxes[0].text, row)) << host.boxes[0].text;
+  }
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->Form().Field(Var::nb).SetText("");  // so the pass takes the panels from BlockVL
+  RunSieveCase();
+  EXPECT_EQ(host.boxes.size(), 1u);
+  const QString messages = window->MessageLine()->toPlainText();
+  EXPECT_TRUE(messages.contains(kCalcSucceeded)) << messages.toStdString();
+  EXPECT_EQ(window->Form().Field(Var::nb).Text(), "1");
 }
 
 TEST_F(MainWindowTest, DecimalPointAloneLeavesTheCalculationAlone) {

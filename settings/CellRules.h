@@ -1,0 +1,34 @@
+#pragma once
+// Which settings cells must hold a number, and in what range. A cell outside its rule would make
+// every calculation fail or compute from nonsense (a tray spacing of -1 m, 1E308 panels), so the
+// file's bad cells give way to the built-in values and the dialog does not save them.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/ValueList.h"
+
+namespace kolvane {
+
+struct CellRule {
+  const char* list;  // component name of the value list
+  const char* key;   // row key; nullptr: every row of the list
+  double low;
+  bool lowIncluded;
+  double high;
+  bool highIncluded;
+  bool integer;
+  // A blank cell of a diameter table is a row the user left out of the file, not a fault.
+  bool blankIsNoRow;
+};
+
+// The rule of a cell; nullptr for cells that hold no number (headings, the grid switches "有" or
+// "无") and for lists nothing checks (VTVL is neither stored nor read by the calculation).
+const CellRule* FindCellRule(std::string_view list, std::string_view key);
+
+// What is wrong with the value of `row`, as one line naming the list, row and column; nothing
+// when the value is usable.
+std::optional<std::string> CellProblem(const TValueList& list, std::size_t row);
+
+}  // namespace kolvane
