@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPainter>
 
 #include "chart/xycommon.h"
+#include "core/Errors.h"
+#include "core/Numbers.h"
+#include "ui/StaleResults.h"
 
 namespace kolvane::ui {
 
@@ -12,6 +16,23 @@ namespace {
 // Leaving by switching windows or opening a menu is no leaving of the field.
 bool IsRealLeave(const QFocusEvent* event) {
   return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+// Why the text is no number, for the hover text; empty when it is one or is blank (a blank
+// field is missing, not wrong).
+QString NotANumberHint(std::string_view text) {
+  std::string_view trimmed = Trim(text);
+  if (trimmed.empty()) return {};
+  try {
+    ParseNumber(trimmed);
+    return {};
+  } catch (const EConvertError& e) {
+    QString hint = "不是数字: '" +
+                   QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())) + "'";
+    // The most likely slip: a decimal comma, which a locale would have accepted.
+    if (trimmed.find(',') != std::string_view::npos) hint += "\n小数点请用 \".\"";
+    return hint + "\n(" + QString::fromUtf8(e.what()) + ")";
+  }
 }
 
 }  // namespace
@@ -24,8 +45,9 @@ QColor ShownColor(TColor colour, QPalette::ColorRole systemRole) {
   return chart::ToQColor(colour);
 }
 
-NumericField::NumericField(TEditD& model, std::function<void()> onLeave, QWidget* parent)
-    : QLineEdit(parent), model_(model), onLeave_(std::move(onLeave)) {
+NumericField::NumericField(TEditD& model, const PassStatus* status, std::function<void()> onLeave,
+                           QWidget* parent)
+    : QLineEdit(parent), model_(model), status_(status), onLeave_(std::move(onLeave)) {
   setObjectName(QString::fromStdString(model.Name()));
   connect(this, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetText(text.toStdString()); });
@@ -44,14 +66,29 @@ void NumericField::Refresh() {
   setReadOnly(model_.ReadOnly());
   setEnabled(model_.Enabled());
   setFrame(model_.Ctl3D());
+  const QString notANumber = NotANumberHint(model_.Text());
+  const QString stale = status_ ? StaleFieldHint(model_, *status_) : QString();
+  notANumber_ = !notANumber.isEmpty();
+  outOfDate_ = !stale.isEmpty();
+  QStringList hints;
+  for (const QString& hint : {notANumber, stale})
+    if (!hint.isEmpty()) hints << hint;
+  setToolTip(hints.join('\n'));
+  if (font().italic() != outOfDate_) {
+    QFont shownFont = font();
+    shownFont.setItalic(outOfDate_);
+    setFont(shownFont);
+  }
   QPalette pal = palette();
+  // The background stays the model's colour: it tells who computed the field.
   QColor base = ShownColor(model_.Color(), QPalette::Base);
-  QColor ink = ShownColor(model_.ShownFontColor(), QPalette::Text);
+  QColor ink = notANumber_ ? QColor(Qt::red) : ShownColor(model_.ShownFontColor(), QPalette::Text);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     pal.setColor(group, QPalette::Base, base);
     pal.setColor(group, QPalette::Text, ink);
   }
   setPalette(pal);
+  update();
   switch (model_.Cursor()) {
     case CursorShape::NotAllowed:
       setCursor(Qt::ForbiddenCursor);
@@ -74,6 +111,21 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (IsRealLeave(event) && onLeave_) onLeave_();
   Refresh();
+}
+
+void NumericField::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!outOfDate_ && !notANumber_) return;
+  QPainter painter(this);
+  if (outOfDate_) {
+    // A light hatch over the model's colour: the colour still shows through.
+    painter.fillRect(rect().adjusted(2, 2, -2, -2),
+                     QBrush(QColor(255, 255, 255, 170), Qt::BDiagPattern));
+  }
+  if (notANumber_) {
+    painter.setPen(QPen(Qt::red, 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
 }
 
 TextField::TextField(TEdit& model, QWidget* parent) : QLineEdit(parent), model_(model) {
