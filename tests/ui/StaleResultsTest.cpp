@@ -147,7 +147,9 @@ TEST_F(StaleResultsTest, FieldThatIsNoNumberIsMarkedAtOnceWithTheReason) {
     model.SetText(c.text);
     EXPECT_EQ(w->MarkedNotANumber(), c.marked);
     EXPECT_EQ(w->palette().color(QPalette::Text), c.marked ? QColor(Qt::red) : ink);
-    if (!c.marked) EXPECT_TRUE(w->toolTip().isEmpty()) << w->toolTip().toStdString();
+    if (!c.marked) {
+      EXPECT_TRUE(w->toolTip().isEmpty()) << w->toolTip().toStdString();
+    }
     for (const QString& hint : c.hints)
       EXPECT_TRUE(w->toolTip().contains(hint)) << w->toolTip().toStdString();
   }
