@@ -35,6 +35,19 @@ QString NotANumberHint(std::string_view text) {
   }
 }
 
+// The model's colour with thin diagonal lines in a shade of it: under the text, so the number
+// stays as readable as before and the colour still tells who computed it.
+QPixmap HatchOver(const QColor& base) {
+  constexpr int kStep = 6;
+  QPixmap tile(kStep, kStep);
+  tile.fill(base);
+  QPainter painter(&tile);
+  painter.setPen(base.lightness() > 128 ? base.darker(135) : base.lighter(170));
+  for (int i = 0; i < kStep; ++i)
+    painter.drawPoint(i, kStep - 1 - i);
+  return tile;
+}
+
 }  // namespace
 
 QColor ShownColor(TColor colour, QPalette::ColorRole systemRole) {
@@ -82,9 +95,10 @@ void NumericField::Refresh() {
   QPalette pal = palette();
   // The background stays the model's colour: it tells who computed the field.
   QColor base = ShownColor(model_.Color(), QPalette::Base);
+  QBrush background = outOfDate_ ? QBrush(base, HatchOver(base)) : QBrush(base);
   QColor ink = notANumber_ ? QColor(Qt::red) : ShownColor(model_.ShownFontColor(), QPalette::Text);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    pal.setColor(group, QPalette::Base, base);
+    pal.setBrush(group, QPalette::Base, background);
     pal.setColor(group, QPalette::Text, ink);
   }
   setPalette(pal);
@@ -115,17 +129,10 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
 
 void NumericField::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
-  if (!outOfDate_ && !notANumber_) return;
+  if (!notANumber_) return;
   QPainter painter(this);
-  if (outOfDate_) {
-    // A light hatch over the model's colour: the colour still shows through.
-    painter.fillRect(rect().adjusted(2, 2, -2, -2),
-                     QBrush(QColor(255, 255, 255, 170), Qt::BDiagPattern));
-  }
-  if (notANumber_) {
-    painter.setPen(QPen(Qt::red, 2));
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-  }
+  painter.setPen(QPen(Qt::red, 2));
+  painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 TextField::TextField(TEdit& model, QWidget* parent) : QLineEdit(parent), model_(model) {

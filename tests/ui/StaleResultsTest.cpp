@@ -75,6 +75,9 @@ TEST_F(StaleResultsTest, UnfinishedPassMarksEveryResultAndTheStatusBarUntilAPass
       const bool isResult = std::find(computed.begin(), computed.end(), def.var) != computed.end();
       EXPECT_EQ(w->MarkedOutOfDate(), isResult) << def.stem;
       EXPECT_EQ(w->font().italic(), isResult) << def.stem;
+      // Hatched under the text.
+      EXPECT_EQ(w->palette().brush(QPalette::Base).style() == Qt::TexturePattern, isResult)
+          << def.stem;
       if (isResult) {
         EXPECT_TRUE(w->toolTip().startsWith("结果已过期：上次计算未完成")) << def.stem;
         EXPECT_TRUE(w->toolTip().contains(c.shown)) << def.stem;
@@ -94,6 +97,7 @@ TEST_F(StaleResultsTest, UnfinishedPassMarksEveryResultAndTheStatusBarUntilAPass
     NumericField* w = window->FieldWidget(def.var);
     EXPECT_FALSE(w->MarkedOutOfDate()) << def.stem;
     EXPECT_FALSE(w->font().italic()) << def.stem;
+    EXPECT_EQ(w->palette().brush(QPalette::Base).style(), Qt::SolidPattern) << def.stem;
     EXPECT_TRUE(w->toolTip().isEmpty()) << def.stem;
   }
   EXPECT_EQ(ModelColours(), colours);
