@@ -61,8 +61,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // Read first, so nobody takes the numbers below for those of the inputs on the form.
 void AppendOutOfDateNotice(Report& report, const PassStatus& status) {
-  AppendLine(report, "       结果已过期：上次计算未完成，以下结果不是当前输入的计算结果。", 11,
-             true);
+  AppendLine(report, "       结果已过期：上次计算未完成，以下结果未必对应当前输入", 11, true);
   std::string prefix = "       原因：";
   for (const std::string& line : SplitLines(OutOfDateReason(status))) {
     AppendLine(report, prefix + line, 11, true);

@@ -240,9 +240,8 @@ TEST_F(ReportCase, OutOfDateResultsAreSaidFirstInBoldWithTheReason) {
     Report r = BuildReport(form, PassStatus{c.outcome, c.reason, {"所有设计校核均通过"}});
     const size_t notice = 1 + c.reasonLines.size();
     ASSERT_EQ(r.size(), notice + body.size());
-    EXPECT_EQ(r[0], (ReportLine{
-                        Blanks(7) + "结果已过期：上次计算未完成，以下结果不是当前输入的计算结果。",
-                        22, true}));
+    EXPECT_EQ(r[0], (ReportLine{Blanks(7) + "结果已过期：上次计算未完成，以下结果未必对应当前输入",
+                                22, true}));
     for (size_t i = 0; i < c.reasonLines.size(); ++i) {
       const std::string lead = i == 0 ? Blanks(7) + "原因：" : Blanks(13);
       EXPECT_EQ(r[1 + i], (ReportLine{lead + c.reasonLines[i], 22, true})) << i;
