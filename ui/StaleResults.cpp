@@ -25,7 +25,7 @@ QString StaleFieldHint(const TEditD& field, const PassStatus& status) {
 void ShowPassStatus(const PassStatus& status, QLabel& panel, const QWidget& window) {
   const QString notice = StaleNotice(status);
   // The bar has room for one line; the whole reason is on hover.
-  panel.setText(notice.section('\n', 0, 0));
+  panel.setText(notice.section('\n', 0, 0).trimmed());
   panel.setToolTip(notice);
   QPalette pal = panel.palette();
   pal.setColor(QPalette::WindowText,
