@@ -44,6 +44,39 @@ void AppendHeading(Report& report, std::string text) {
   AppendLine(report, std::move(text), 11, true);
 }
 
+// One report line holds no line break: a multi-line text becomes one line per line.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Read first, so nobody takes the numbers below for those of the inputs on the form.
+void AppendOutOfDateNotice(Report& report, const PassStatus& status) {
+  AppendLine(report, "       结果已过期：上次计算未完成，以下结果未必对应当前输入", 11, true);
+  std::string prefix = "       原因：";
+  for (const std::string& line : SplitLines(OutOfDateReason(status))) {
+    AppendLine(report, prefix + line, 11, true);
+    prefix = std::string(13, ' ');  // under the reason's first character
+  }
+}
+
+void AppendDesignChecks(Report& report, const std::vector<std::string>& checks) {
+  AppendHeading(report, "       设计校核:");
+  for (const std::string& check : checks) {
+    for (const std::string& line : SplitLines(check))
+      report.push_back({std::string(kIndent, ' ') + line});
+  }
+}
+
 void AppendChoiceLine(const KolvaneForm& form, Report& report, const TComboBox& box) {
   std::string caption;
   for (const ChoiceListDef& def : ChoiceLists()) {
@@ -125,8 +158,25 @@ void AppendFieldLines(const TForm& form, Report& report, std::span<const std::st
   }
 }
 
-Report BuildReport(const KolvaneForm& form) {
+std::string OutOfDateReason(const PassStatus& status) {
+  if (!status.reason.empty()) return status.reason;
+  switch (status.outcome) {
+    case PassOutcome::Incomplete:
+      return "计算未完成!";
+    case PassOutcome::Stopped:
+      return "计算中止";
+    case PassOutcome::Failed:
+      return "计算出错";
+    case PassOutcome::NotRun:
+    case PassOutcome::Succeeded:
+      break;
+  }
+  return {};
+}
+
+Report BuildReport(const KolvaneForm& form, const PassStatus& status) {
   Report r;
+  if (status.OutOfDate()) AppendOutOfDateNotice(r, status);
   AppendLine(r, "", 10, false);
   AppendLine(r, "          " + form.TrayType().Text() + "塔流体力学计算报告", 14, true);
   AppendLine(r, "        ━━━━━━━━━━━━━", 14, true);
@@ -150,6 +200,9 @@ Report BuildReport(const KolvaneForm& form) {
   if (form.ValveWeight().Enabled()) AppendChoiceLine(form, r, form.ValveWeight());
   AppendFieldLines(form, r, kPanelsField, 0);
   AppendFieldLines(form, r, kTrayFields, 4);
+  // Checks of an older pass would vouch for results they were not made on.
+  if (status.outcome == PassOutcome::Succeeded && !status.designChecks.empty())
+    AppendDesignChecks(r, status.designChecks);
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Calculation.h"
 #include "core/Form.h"
 #include "core/KolvaneForm.h"
 
@@ -47,8 +48,14 @@ std::string FormatFieldLine(std::string_view label, std::string_view value, std:
 void AppendFieldLines(const TForm& form, Report& report, std::span<const std::string_view> fields,
                       int decimals);
 
-// The whole report of the case, in the order the report is read.
-Report BuildReport(const KolvaneForm& form);
+// Why the results are out of date, in the user's words: the pass's reason, or what its outcome
+// means when it gave none.
+std::string OutOfDateReason(const PassStatus& status);
+
+// The whole report of the case, in the order the report is read. While `status` is out of date
+// the report opens with a bold notice and its reason; after a pass that succeeded its design
+// checks follow the results.
+Report BuildReport(const KolvaneForm& form, const PassStatus& status = {});
 
 // The runs' texts, lines joined with "\n".
 std::string PlainText(const Report& report);

@@ -37,6 +37,7 @@
 #include "ui/NumericField.h"
 #include "ui/ReportView.h"
 #include "ui/SettingsDialog.h"
+#include "ui/StaleResults.h"
 #include "ui/ToolbarIcons.h"
 
 namespace kolvane::ui {
@@ -271,6 +272,8 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   env_.resultsValid = false;
   saveAction_->setEnabled(form_.Modified());
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
+  env_.onStatusChanged = [this] { ShowPassStatus(env_.status, *statusPanels_[0], *this); };
+  env_.onStatusChanged();
   ShowPictures();
 }
 
@@ -282,6 +285,7 @@ TFormKolvane::~TFormKolvane() {
   for (const PickerDef& def : Pickers())
     if (auto* model = form_.Find<TSpeedButton>(def.name)) model->SetObserver(nullptr);
   form_.OnModifiedChanged = nullptr;
+  env_.onStatusChanged = nullptr;
   form_.MemoMessage().SetObserver(nullptr);
   // The views observe the models, which are members and so go before the base's children.
   delete takeCentralWidget();
@@ -331,7 +335,7 @@ QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
   auto* speedButton = picker ? form_.Find<TSpeedButton>(picker->name) : nullptr;
   if (!speedButton) {
     auto* field = new NumericField(
-        model, [this] { LeaveField(); }, parent);
+        model, &env_.status, [this] { LeaveField(); }, parent);
     widgets_[&model] = field;
     return field;
   }
@@ -340,7 +344,7 @@ QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(1);
   auto* field = new NumericField(
-      model, [this] { LeaveField(); }, cell);
+      model, &env_.status, [this] { LeaveField(); }, cell);
   widgets_[&model] = field;
   row->addWidget(field, 1);
   auto* button = new QToolButton(cell);
@@ -608,7 +612,7 @@ void TFormKolvane::ShowReportPage() {
 }
 
 void TFormKolvane::MRSimpleClick() {
-  ShowReport(*report_, report::BuildReport(form_));
+  ShowReport(*report_, report::BuildReport(form_, env_.status));
 }
 
 void TFormKolvane::MRSaveClick() {

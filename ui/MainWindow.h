@@ -43,6 +43,7 @@ class TFormKolvane : public QMainWindow {
   ~TFormKolvane() override;
 
   KolvaneForm& Form() { return form_; }
+  CalcEnv& Env() { return env_; }
   ProjectCommands& Commands() { return commands_; }
   // The widget that shows a component, or nullptr.
   QWidget* WidgetFor(const TComponent& component) const;
@@ -53,6 +54,7 @@ class TFormKolvane : public QMainWindow {
   QMenu* FileMenu() const { return fileMenu_; }
   QToolBar* ToolBar() const { return toolBar_; }
   QLabel* LoadDiagramView() const { return diagram_; }
+  // Panel 0 says when the results are out of date; panel 1 has the load diagram's read-out.
   QLabel* StatusPanel(int index) const { return statusPanels_[index]; }
   QProgressBar* ProgressBar() const { return progress_; }
   QLabel* PublisherCaption() const { return publisher_; }

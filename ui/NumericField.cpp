@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPainter>
 
 #include "chart/xycommon.h"
+#include "core/Errors.h"
+#include "core/Numbers.h"
+#include "ui/StaleResults.h"
 
 namespace kolvane::ui {
 
@@ -12,6 +16,36 @@ namespace {
 // Leaving by switching windows or opening a menu is no leaving of the field.
 bool IsRealLeave(const QFocusEvent* event) {
   return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+// Why the text is no number, for the hover text; empty when it is one or is blank (a blank
+// field is missing, not wrong).
+QString NotANumberHint(std::string_view text) {
+  std::string_view trimmed = Trim(text);
+  if (trimmed.empty()) return {};
+  try {
+    ParseNumber(trimmed);
+    return {};
+  } catch (const EConvertError& e) {
+    QString hint = "不是数字: '" +
+                   QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())) + "'";
+    // The most likely slip: a decimal comma, which a locale would have accepted.
+    if (trimmed.find(',') != std::string_view::npos) hint += "\n小数点请用 \".\"";
+    return hint + "\n(" + QString::fromUtf8(e.what()) + ")";
+  }
+}
+
+// The model's colour with thin diagonal lines in a shade of it: under the text, so the number
+// stays as readable as before and the colour still tells who computed it.
+QPixmap HatchOver(const QColor& base) {
+  constexpr int kStep = 6;
+  QPixmap tile(kStep, kStep);
+  tile.fill(base);
+  QPainter painter(&tile);
+  painter.setPen(base.lightness() > 128 ? base.darker(135) : base.lighter(170));
+  for (int i = 0; i < kStep; ++i)
+    painter.drawPoint(i, kStep - 1 - i);
+  return tile;
 }
 
 }  // namespace
@@ -24,8 +58,9 @@ QColor ShownColor(TColor colour, QPalette::ColorRole systemRole) {
   return chart::ToQColor(colour);
 }
 
-NumericField::NumericField(TEditD& model, std::function<void()> onLeave, QWidget* parent)
-    : QLineEdit(parent), model_(model), onLeave_(std::move(onLeave)) {
+NumericField::NumericField(TEditD& model, const PassStatus* status, std::function<void()> onLeave,
+                           QWidget* parent)
+    : QLineEdit(parent), model_(model), status_(status), onLeave_(std::move(onLeave)) {
   setObjectName(QString::fromStdString(model.Name()));
   connect(this, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetText(text.toStdString()); });
@@ -44,14 +79,30 @@ void NumericField::Refresh() {
   setReadOnly(model_.ReadOnly());
   setEnabled(model_.Enabled());
   setFrame(model_.Ctl3D());
+  const QString notANumber = NotANumberHint(model_.Text());
+  const QString stale = status_ ? StaleFieldHint(model_, *status_) : QString();
+  notANumber_ = !notANumber.isEmpty();
+  outOfDate_ = !stale.isEmpty();
+  QStringList hints;
+  for (const QString& hint : {notANumber, stale})
+    if (!hint.isEmpty()) hints << hint;
+  setToolTip(hints.join('\n'));
+  if (font().italic() != outOfDate_) {
+    QFont shownFont = font();
+    shownFont.setItalic(outOfDate_);
+    setFont(shownFont);
+  }
   QPalette pal = palette();
+  // The background stays the model's colour: it tells who computed the field.
   QColor base = ShownColor(model_.Color(), QPalette::Base);
-  QColor ink = ShownColor(model_.ShownFontColor(), QPalette::Text);
+  QBrush background = outOfDate_ ? QBrush(base, HatchOver(base)) : QBrush(base);
+  QColor ink = notANumber_ ? QColor(Qt::red) : ShownColor(model_.ShownFontColor(), QPalette::Text);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    pal.setColor(group, QPalette::Base, base);
+    pal.setBrush(group, QPalette::Base, background);
     pal.setColor(group, QPalette::Text, ink);
   }
   setPalette(pal);
+  update();
   switch (model_.Cursor()) {
     case CursorShape::NotAllowed:
       setCursor(Qt::ForbiddenCursor);
@@ -74,6 +125,14 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (IsRealLeave(event) && onLeave_) onLeave_();
   Refresh();
+}
+
+void NumericField::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!notANumber_) return;
+  QPainter painter(this);
+  painter.setPen(QPen(Qt::red, 2));
+  painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 TextField::TextField(TEdit& model, QWidget* parent) : QLineEdit(parent), model_(model) {

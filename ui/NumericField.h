@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "core/Calculation.h"
 #include "core/ComboBoxU.h"
 #include "core/EditD.h"
 
@@ -14,23 +15,34 @@ namespace kolvane::ui {
 // A model colour for a widget: the system colours follow the application's palette.
 QColor ShownColor(TColor colour, QPalette::ColorRole systemRole);
 
-// One numeric field: the short form while not focused, the stored text while typed into.
+// One numeric field: the short form while not focused, the stored text while typed into. A text
+// that is no number is marked at once, with the reason on hover; a computed field is marked
+// while `status` (the calculation's, when given) says the results are out of date.
 class NumericField : public QLineEdit {
   Q_OBJECT
  public:
-  NumericField(TEditD& model, std::function<void()> onLeave, QWidget* parent = nullptr);
+  NumericField(TEditD& model, const PassStatus* status, std::function<void()> onLeave,
+               QWidget* parent = nullptr);
   ~NumericField() override;
 
   TEditD& Model() const { return model_; }
   void Refresh();
+  // The marks Refresh last drew.
+  bool MarkedOutOfDate() const { return outOfDate_; }
+  bool MarkedNotANumber() const { return notANumber_; }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   TEditD& model_;
+  const PassStatus* status_;
   std::function<void()> onLeave_;
+  // Derived from the models by Refresh, kept for painting.
+  bool outOfDate_ = false;
+  bool notANumber_ = false;
 };
 
 // One of the project texts.

@@ -213,6 +213,75 @@ TEST_F(ReportCase, TitleRuleAndHeadingsCarryTheirStyle) {
   EXPECT_FALSE(r[5].bold);
 }
 
+TEST_F(ReportCase, OutOfDateResultsAreSaidFirstInBoldWithTheReason) {
+  struct Case {
+    PassOutcome outcome;
+    std::string reason;
+    std::vector<std::string> reasonLines;  // as the report shows them
+  } cases[] = {
+      {PassOutcome::Incomplete, "计算未完成!", {"计算未完成!"}},
+      {PassOutcome::Stopped, "液泛! 请加大塔径", {"液泛! 请加大塔径"}},
+      {PassOutcome::Failed,
+       "'abc' is not a valid floating point value",
+       {"'abc' is not a valid floating point value"}},
+      // No reason given: the outcome speaks.
+      {PassOutcome::Incomplete, "", {"计算未完成!"}},
+      {PassOutcome::Stopped, "", {"计算中止"}},
+      {PassOutcome::Failed, "", {"计算出错"}},
+      // A line break would split a report line; each line of the reason gets its own.
+      {PassOutcome::Stopped, "液泛!\r\n请加大塔径", {"液泛!", "请加大塔径"}},
+  };
+  EnterSieveCase();
+  Pass();
+  const Report body = BuildReport(form);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    // Checks in a stale status would vouch for results that are not there: never listed.
+    Report r = BuildReport(form, PassStatus{c.outcome, c.reason, {"所有设计校核均通过"}});
+    const size_t notice = 1 + c.reasonLines.size();
+    ASSERT_EQ(r.size(), notice + body.size());
+    EXPECT_EQ(r[0], (ReportLine{Blanks(7) + "结果已过期：上次计算未完成，以下结果未必对应当前输入",
+                                22, true}));
+    for (size_t i = 0; i < c.reasonLines.size(); ++i) {
+      const std::string lead = i == 0 ? Blanks(7) + "原因：" : Blanks(13);
+      EXPECT_EQ(r[1 + i], (ReportLine{lead + c.reasonLines[i], 22, true})) << i;
+    }
+    // The report itself follows unchanged.
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), r.begin() + static_cast<long>(notice)));
+  }
+}
+
+TEST_F(ReportCase, DesignChecksOfACompletedPassFollowTheResultsUnderTheirHeading) {
+  struct Case {
+    PassStatus status;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {{PassOutcome::Succeeded, {}, {"所有设计校核均通过"}}, {"所有设计校核均通过"}},
+      {{PassOutcome::Succeeded, {}, {"降液管停留时间 2.1 s < 3 s", "孔动能因子 7.2 < 8"}},
+       {"降液管停留时间 2.1 s < 3 s", "孔动能因子 7.2 < 8"}},
+      {{PassOutcome::Succeeded, {}, {"第一行\n第二行"}}, {"第一行", "第二行"}},
+      {{PassOutcome::Succeeded, {}, {}}, {}},
+      {{PassOutcome::NotRun, {}, {"所有设计校核均通过"}}, {}},  // no pass vouches for them
+  };
+  EnterSieveCase();
+  Pass();
+  const Report body = BuildReport(form);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed.size());
+    Report r = BuildReport(form, c.status);
+    if (c.listed.empty()) {
+      EXPECT_EQ(r, body);
+      continue;
+    }
+    ASSERT_EQ(r.size(), body.size() + 2 + c.listed.size());
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), r.begin()));
+    EXPECT_EQ(r[body.size()], ReportLine{});
+    EXPECT_EQ(r[body.size() + 1], (ReportLine{Blanks(7) + "设计校核:", 22, true}));
+    for (size_t i = 0; i < c.listed.size(); ++i)
+      EXPECT_EQ(r[body.size() + 2 + i], ReportLine{Blanks(8) + c.listed[i]}) << i;
+  }
+}
+
 TEST(AppendFieldLines, NamesTheFormLacksAndMissingUnitsAreTolerated) {
   KolvaneForm form;
   Report r;
@@ -275,6 +344,11 @@ TEST_F(ReportCase, SieveCaseMatchesGolden) {
   const auto golden = std::filesystem::path(KOLVANE_TEST_DATA) / "report" / "sieve_case.txt";
   if (std::getenv("KOLVANE_UPDATE_GOLDEN")) test::WriteBytes(golden, Utf8ToGbk(fresh));
   EXPECT_EQ(fresh, GbkToUtf8(test::ReadBytes(golden)));
+  // A pass that completed without checks to show adds nothing.
+  for (PassOutcome outcome : {PassOutcome::NotRun, PassOutcome::Succeeded}) {
+    EXPECT_EQ(PlainText(BuildReport(form, PassStatus{outcome, {}, {}})) + "\n",
+              GbkToUtf8(test::ReadBytes(golden)));
+  }
 }
 
 }  // namespace

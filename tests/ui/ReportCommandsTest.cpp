@@ -27,7 +27,7 @@ namespace {
 class ReportCommandsTest : public MainWindowTest {
  protected:
   report::Report Shown() const { return DocumentReport(*window->Report()->document()); }
-  report::Report Fresh() const { return report::BuildReport(window->Form()); }
+  report::Report Fresh() const { return report::BuildReport(window->Form(), window->Env().status); }
   void MarkStale() { window->Report()->setPlainText("stale"); }
   QAction* ReportItem(const QString& caption) { return Item(Menu("&R 报表"), caption); }
 
@@ -184,6 +184,29 @@ TEST_F(ReportCommandsTest, PrintedReportHoldsTheReportTextOnPortraitPages) {
        {"筛板塔流体力学计算报告", "项目信息:", "气相密度2.8500kg/m", "塔径1m", "塔板类型筛板"}) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   }
+}
+
+TEST_F(ReportCommandsTest, ReportSaysWhenItsResultsAreOutOfDateAndListsTheChecksOfAPassThatWasNot) {
+  RunSieveCase();
+  CalcEnv& env = window->Env();
+  env.status = {PassOutcome::Stopped, "液泛! 请加大塔径", {}};
+  env.onStatusChanged();
+  ReportItem("&M 生成报表")->trigger();
+  const report::Report stale = Shown();
+  ASSERT_GE(stale.size(), 3u);
+  EXPECT_TRUE(stale[0].text.find("结果已过期") != std::string::npos) << stale[0].text;
+  EXPECT_TRUE(stale[0].bold);
+  EXPECT_TRUE(stale[1].text.find("液泛! 请加大塔径") != std::string::npos) << stale[1].text;
+
+  env.status = {PassOutcome::Succeeded, {}, {"降液管停留时间不足 3 s"}};
+  env.onStatusChanged();
+  ReportItem("&M 生成报表")->trigger();
+  const report::Report fresh = Shown();
+  EXPECT_EQ(fresh[0], (report::ReportLine{"", 20, false}));
+  EXPECT_EQ(report::PlainText(fresh).find("结果已过期"), std::string::npos);
+  ASSERT_GE(fresh.size(), 2u);
+  EXPECT_EQ(fresh[fresh.size() - 2].text, "       设计校核:");
+  EXPECT_EQ(fresh.back().text, "        降液管停留时间不足 3 s");
 }
 
 TEST_F(ReportCommandsTest, PrintingWithoutAPrinterSaysSo) {

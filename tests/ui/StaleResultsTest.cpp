@@ -1,0 +1,187 @@
+// The window's marks of numbers that cannot be trusted: results a pass that did not complete left
+// behind, and field texts that are no numbers.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/VariableCatalogue.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/NumericField.h"
+
+namespace kolvane::ui {
+namespace {
+
+class StaleResultsTest : public MainWindowTest {
+ protected:
+  // As a pass ends: the calculation records how, then tells the window.
+  void EndPass(PassOutcome outcome, std::string reason = {},
+               std::vector<std::string> designChecks = {}) {
+    CalcEnv& env = window->Env();
+    env.status = {outcome, std::move(reason), std::move(designChecks)};
+    ASSERT_TRUE(env.onStatusChanged);
+    env.onStatusChanged();
+  }
+
+  // The fields a pass wrote: locked and coloured by it.
+  std::vector<Var> Computed() const {
+    std::vector<Var> vars;
+    for (const VariableDef& def : Variables()) {
+      const TEditD& model = window->Form().Field(def.var);
+      if (model.ReadOnly() && model.Color() != clWindow) vars.push_back(def.var);
+    }
+    return vars;
+  }
+
+  std::map<Var, TColor> ModelColours() const {
+    std::map<Var, TColor> colours;
+    for (const VariableDef& def : Variables())
+      colours[def.var] = window->Form().Field(def.var).Color();
+    return colours;
+  }
+
+  QLabel* Notice() const { return window->StatusPanel(0); }
+};
+
+TEST_F(StaleResultsTest, UnfinishedPassMarksEveryResultAndTheStatusBarUntilAPassSucceeds) {
+  struct Case {
+    PassOutcome outcome;
+    std::string reason;
+    QString shown;  // what the user reads as the reason
+  } cases[] = {
+      {PassOutcome::Incomplete, "计算未完成!", "计算未完成!"},
+      {PassOutcome::Stopped, "液泛! 请加大塔径", "液泛! 请加大塔径"},
+      {PassOutcome::Failed, "'abc' is not a valid floating point value",
+       "'abc' is not a valid floating point value"},
+      {PassOutcome::Stopped, "", "计算中止"},  // no reason given: the outcome speaks
+  };
+  RunSieveCase();
+  const std::vector<Var> computed = Computed();
+  ASSERT_GT(computed.size(), 10u);
+  const std::map<Var, TColor> colours = ModelColours();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    EndPass(c.outcome, c.reason);
+    EXPECT_EQ(Notice()->text(), "结果已过期: " + c.shown);
+    EXPECT_TRUE(Notice()->isVisible());
+    EXPECT_EQ(Notice()->parentWidget(), window->statusBar());
+    for (const VariableDef& def : Variables()) {
+      const TEditD& model = window->Form().Field(def.var);
+      NumericField* w = window->FieldWidget(def.var);
+      const bool isResult = std::find(computed.begin(), computed.end(), def.var) != computed.end();
+      EXPECT_EQ(w->MarkedOutOfDate(), isResult) << def.stem;
+      EXPECT_EQ(w->font().italic(), isResult) << def.stem;
+      // Hatched under the text.
+      EXPECT_EQ(w->palette().brush(QPalette::Base).style() == Qt::TexturePattern, isResult)
+          << def.stem;
+      if (isResult) {
+        EXPECT_TRUE(w->toolTip().startsWith("结果已过期：上次计算未完成")) << def.stem;
+        EXPECT_TRUE(w->toolTip().contains(c.shown)) << def.stem;
+      } else {
+        EXPECT_TRUE(w->toolTip().isEmpty()) << def.stem;
+      }
+      // The colour still says who computed the field, in the model and on the screen.
+      EXPECT_EQ(w->palette().color(QPalette::Base), ShownColor(model.Color(), QPalette::Base))
+          << def.stem;
+    }
+    EXPECT_EQ(ModelColours(), colours);
+  }
+
+  EndPass(PassOutcome::Succeeded, {}, {"所有设计校核均通过"});
+  EXPECT_TRUE(Notice()->text().isEmpty());
+  for (const VariableDef& def : Variables()) {
+    NumericField* w = window->FieldWidget(def.var);
+    EXPECT_FALSE(w->MarkedOutOfDate()) << def.stem;
+    EXPECT_FALSE(w->font().italic()) << def.stem;
+    EXPECT_EQ(w->palette().brush(QPalette::Base).style(), Qt::SolidPattern) << def.stem;
+    EXPECT_TRUE(w->toolTip().isEmpty()) << def.stem;
+  }
+  EXPECT_EQ(ModelColours(), colours);
+}
+
+TEST_F(StaleResultsTest, MarkSurvivesTheFieldsRedrawsAndFollowsWhatIsAResult) {
+  RunSieveCase();
+  EndPass(PassOutcome::Stopped, "液泛!");
+  NumericField* d = window->FieldWidget(Var::D);
+  TEditD& model = window->Form().Field(Var::D);
+  ASSERT_TRUE(d->MarkedOutOfDate());
+  // A pass writing the field again redraws it; it is still no result of the inputs.
+  model.SetText("1.8");
+  EXPECT_TRUE(d->MarkedOutOfDate());
+  EXPECT_TRUE(d->font().italic());
+  // Focus in and out redraw it too.
+  d->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(d->MarkedOutOfDate());
+  // A field the user has taken back is an input, whatever the last pass did.
+  model.SetColor(clWindow);
+  model.SetReadOnly(false);
+  EXPECT_FALSE(d->MarkedOutOfDate());
+  EXPECT_FALSE(d->font().italic());
+  EXPECT_TRUE(d->toolTip().isEmpty());
+}
+
+TEST_F(StaleResultsTest, FieldThatIsNoNumberIsMarkedAtOnceWithTheReason) {
+  struct Case {
+    const char* text;
+    bool marked;
+    QStringList hints;  // parts of the hover text
+  } cases[] = {
+      {"abc", true, {"不是数字: 'abc'"}},
+      {"  abc ", true, {"不是数字: 'abc'"}},
+      {"1,5", true, {"不是数字: '1,5'", "小数点请用 \".\""}},
+      {"1.5.2", true, {"不是数字: '1.5.2'"}},
+      {"1e999", true, {"不是数字: '1e999'"}},  // too large for any field
+      {"1.5", false, {}},
+      {" 1.5 ", false, {}},
+      {"-2E3", false, {}},
+      {"", false, {}},  // a missing value is no wrong one
+      {"   ", false, {}},
+  };
+  TEditD& model = window->Form().Field(Var::HT);
+  NumericField* w = window->FieldWidget(Var::HT);
+  const QColor ink = ShownColor(model.ShownFontColor(), QPalette::Text);
+  ASSERT_NE(ink, QColor(Qt::red));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // Set by the program, as a project file does.
+    model.SetText(c.text);
+    EXPECT_EQ(w->MarkedNotANumber(), c.marked);
+    EXPECT_EQ(w->palette().color(QPalette::Text), c.marked ? QColor(Qt::red) : ink);
+    if (!c.marked) {
+      EXPECT_TRUE(w->toolTip().isEmpty()) << w->toolTip().toStdString();
+    }
+    for (const QString& hint : c.hints)
+      EXPECT_TRUE(w->toolTip().contains(hint)) << w->toolTip().toStdString();
+  }
+  // Typed: marked while still in the field, cleared once it is put right.
+  Type(Var::HT, "abc");
+  ASSERT_TRUE(w->hasFocus());
+  EXPECT_TRUE(w->MarkedNotANumber());
+  EXPECT_TRUE(w->toolTip().contains("不是数字: 'abc'"));
+  Type(Var::HT, "1.5");
+  EXPECT_FALSE(w->MarkedNotANumber());
+  EXPECT_TRUE(w->toolTip().isEmpty());
+  EXPECT_EQ(w->palette().color(QPalette::Text), ink);
+}
+
+TEST_F(StaleResultsTest, NoNumberReadFromAProjectFileIsMarked) {
+  window->Form().Field(Var::HT).SetText("0,45");
+  const std::string project = TempFile("comma.try");
+  host.fileAnswers = {project};
+  Item(window->FileMenu(), "&A 另存为")->trigger();
+  window->Form().Field(Var::HT).SetText("0.45");
+  window->Form().SetModified(false);  // nothing to ask about before opening
+  ASSERT_FALSE(window->FieldWidget(Var::HT)->MarkedNotANumber());
+  host.fileAnswers = {project};
+  Item(window->FileMenu(), "&O 打开")->trigger();
+  ASSERT_EQ(window->Form().Field(Var::HT).Text(), "0,45");
+  EXPECT_TRUE(window->FieldWidget(Var::HT)->MarkedNotANumber());
+  EXPECT_TRUE(window->FieldWidget(Var::HT)->toolTip().contains("不是数字: '0,45'"));
+}
+
+}  // namespace
+}  // namespace kolvane::ui
