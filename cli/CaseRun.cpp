@@ -95,6 +95,7 @@ void CaseRun::TypeAndLeave(const std::string& assignment) {
   auto [name, value] = SplitAssignment(assignment);
   TEdit& edit = FindEdit(env_.form, name);
   host_.BeginSpan(false);
+  typed_ = true;
   // The window takes no typing there; a user would go on to the next field.
   if (!edit.Enabled() || edit.ReadOnly()) {
     err_ << "kolvane-cli: --type " << assignment << ": " << edit.Name() << " is "
@@ -103,13 +104,15 @@ void CaseRun::TypeAndLeave(const std::string& assignment) {
   }
   edit.SetText(value);
   status_ = Pass();
-  if (status_.outcome == PassOutcome::Stopped && !host_.ShownInSpan(status_.reason)) {
-    err_ << "kolvane-cli: " << status_.reason << '\n';
-  }
+  if (status_.outcome == PassOutcome::Stopped) host_.Report(status_.reason);
 }
 
 void CaseRun::Settle(int limit, bool untilUnchanged) {
-  host_.BeginSpan(true);
+  if (typed_) {
+    host_.QuietRepeats();
+  } else {
+    host_.BeginSpan(true);
+  }
   for (int pass = 0; pass < limit; ++pass) {
     std::vector<std::string> before = FieldTexts(env_.form);
     status_ = Pass();
@@ -124,7 +127,7 @@ void CaseRun::ReportEnd() {
   if (reason.empty()) {
     reason = status_.outcome == PassOutcome::Stopped ? "the calculation stopped" : kCalcIncomplete;
   }
-  if (!host_.ShownInSpan(reason)) err_ << "kolvane-cli: " << reason << '\n';
+  host_.Report(reason);
 }
 
 }  // namespace kolvane::cli

@@ -35,7 +35,8 @@ class CaseRun {
   // std::invalid_argument for an unknown field.
   void TypeAndLeave(const std::string& assignment);
   // Up to `limit` passes, each as leaving a field runs it; with untilUnchanged, they end once
-  // a pass changes no field. A stop or an error ends them.
+  // a pass changes no field. A stop or an error ends them. A box the last typing step showed
+  // is not shown again.
   void Settle(int limit, bool untilUnchanged);
   // How the last pass ended.
   const PassStatus& Status() const { return status_; }
@@ -53,6 +54,7 @@ class CaseRun {
   // then clears and sets resultsValid for its own use.
   bool painted_ = false;
   bool completeAtPaint_ = false;
+  bool typed_ = false;
 };
 
 }  // namespace kolvane::cli

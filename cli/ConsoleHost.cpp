@@ -12,6 +12,10 @@ MsgResult ConsoleHost::MessageBox(const MessageBoxRequest& request) {
   return request.defaultButton;
 }
 
+void ConsoleHost::Report(const std::string& text) {
+  if (shownInSpan_.insert(text).second) err_ << "kolvane-cli: " << text << '\n';
+}
+
 void ConsoleHost::BeginSpan(bool quietRepeats) {
   shownInSpan_.clear();
   quietRepeats_ = quietRepeats;

@@ -31,8 +31,11 @@ class ConsoleHost : public Host {
   // Passes the program runs on its own (not one per user action) would show the same box on
   // every pass: within one such span a box is written and kept once.
   void BeginSpan(bool quietRepeats);
-  // Whether a box of this text was written since the span began.
-  bool ShownInSpan(const std::string& text) const { return shownInSpan_.contains(text); }
+  // Carries the present span on, from now on quiet about repeats.
+  void QuietRepeats() { quietRepeats_ = true; }
+  // Writes a line that is no box (a stop the window shows in its message line) to the error
+  // stream, once within a span.
+  void Report(const std::string& text);
   // Every box asked for, written or not: a pass's stop names its reason in the last one.
   int Requests() const { return requests_; }
   const std::string& LastText() const { return lastText_; }
