@@ -2,6 +2,8 @@
 
 #include <iomanip>
 
+#include "cli/CaseRun.h"
+
 namespace kolvane::cli {
 
 namespace {
@@ -36,7 +38,8 @@ std::string FieldState(const KolvaneForm& form, const TEditD& f) {
   return "input";
 }
 
-nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>& boxes) {
+nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>& boxes,
+                        const PassStatus& status) {
   nlohmann::json fields = nlohmann::json::array();
   for (const VariableDef& def : Variables()) {
     const TEditD& f = form.Field(def.var);
@@ -47,13 +50,14 @@ nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>&
                       {"unit", form.Unit(def.var).GetUnit()},
                       {"state", FieldState(form, f)}});
   }
-  return {{"trayType", form.TrayType().Text()},
-          {"fields", fields},
-          {"messages", form.MemoMessage().Lines()},
-          {"notices", boxes}};
+  return {{"trayType", form.TrayType().Text()},     {"fields", fields},
+          {"messages", form.MemoMessage().Lines()}, {"notices", boxes},
+          {"status", OutcomeName(status.outcome)},  {"reason", status.reason},
+          {"checks", status.designChecks}};
 }
 
-void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes, std::ostream& out) {
+void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes,
+               const PassStatus& status, std::ostream& out) {
   out << Pad("field", 8) << Pad("label", 16) << Pad("value", 16) << Pad("unit", 14) << "state\n";
   for (const VariableDef& def : Variables()) {
     const TEditD& f = form.Field(def.var);
@@ -65,6 +69,11 @@ void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes, s
     out << "  " << line << '\n';
   for (const std::string& box : boxes)
     out << "  [notice] " << box << '\n';
+  out << "\nstatus: " << OutcomeName(status.outcome);
+  if (!status.reason.empty()) out << " (" << status.reason << ")";
+  out << '\n';
+  for (const std::string& check : status.designChecks)
+    out << "  " << check << '\n';
 }
 
 }  // namespace kolvane::cli

@@ -1,18 +1,22 @@
 #pragma once
 // The results of a case as the window would show them: every field's shown value, unit and the
-// state its colour tells (input, relation N, computed, raised, disabled), then the messages.
+// state its colour tells (input, relation N, computed, raised, disabled), then the messages and
+// how the last pass ended.
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/Calculation.h"
 #include "core/KolvaneForm.h"
 
 namespace kolvane::cli {
 
 std::string FieldState(const KolvaneForm& form, const TEditD& field);
 
-nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>& boxes);
-void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes, std::ostream& out);
+nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>& boxes,
+                        const PassStatus& status);
+void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes,
+               const PassStatus& status, std::ostream& out);
 
 }  // namespace kolvane::cli

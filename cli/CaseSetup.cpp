@@ -9,14 +9,6 @@ namespace kolvane::cli {
 
 namespace {
 
-std::pair<std::string, std::string> SplitAssignment(const std::string& text) {
-  size_t eq = text.find('=');
-  if (eq == std::string::npos || eq == 0) {
-    throw std::invalid_argument("'" + text + "' is not of the form FIELD=VALUE");
-  }
-  return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
 std::string FieldNames(const KolvaneForm& form) {
   std::string names;
   for (const VariableDef& def : Variables()) {
@@ -27,6 +19,16 @@ std::string FieldNames(const KolvaneForm& form) {
   return names;
 }
 
+}  // namespace
+
+std::pair<std::string, std::string> SplitAssignment(const std::string& text) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    throw std::invalid_argument("'" + text + "' is not of the form FIELD=VALUE");
+  }
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
 TEdit& FindEdit(KolvaneForm& form, const std::string& name) {
   auto* edit = form.Find<TEdit>(name);
   if (!edit) {
@@ -34,8 +36,6 @@ TEdit& FindEdit(KolvaneForm& form, const std::string& name) {
   }
   return *edit;
 }
-
-}  // namespace
 
 void ReadCaseFile(const std::string& path, CaseInput& input) {
   std::ifstream in(path);
@@ -98,6 +98,24 @@ void ApplySets(KolvaneForm& form, const std::vector<std::string>& sets) {
   for (const std::string& assignment : sets) {
     auto [name, value] = SplitAssignment(assignment);
     FindEdit(form, name).SetText(value);
+  }
+}
+
+void ApplyLayers(KolvaneForm& form, std::initializer_list<const CaseInput*> layers) {
+  std::string trayType, arrangement, valveWeight;
+  for (const CaseInput* layer : layers) {
+    ApplyUnits(form, layer->units);
+    ApplySets(form, layer->sets);
+    for (auto [chosen, given] : {std::pair{&trayType, &layer->trayType},
+                                 {&arrangement, &layer->arrangement},
+                                 {&valveWeight, &layer->valveWeight}}) {
+      if (!given->empty()) *chosen = *given;
+    }
+  }
+  for (auto [list, choice] : {std::pair{&form.TrayType(), &trayType},
+                              {&form.Arrangement(), &arrangement},
+                              {&form.ValveWeight(), &valveWeight}}) {
+    if (!choice->empty()) list->SetItemIndex(ChoiceIndex(*list, *choice));
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Applies the command line's assignments to a case: units first (as a user picks the unit
-// before typing), then the texts, then the choice lists.
+// Applies a case's assignments: layer by layer (the case file, then the command line), each
+// with its units first (as a user picks the unit before typing), then its texts; then the
+// choice lists. A unit chosen over a value already there converts it, as a user's choice does.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/KolvaneForm.h"
@@ -25,7 +28,15 @@ void ReadCaseFile(const std::string& path, CaseInput& input);
 // Raises std::invalid_argument naming the valid choices when a field, unit or item is unknown.
 void ApplyUnits(KolvaneForm& form, const std::vector<std::string>& units);
 void ApplySets(KolvaneForm& form, const std::vector<std::string>& sets);
+// Each layer's units, then its texts, in the order given; a choice from the last layer that
+// names one.
+void ApplyLayers(KolvaneForm& form, std::initializer_list<const CaseInput*> layers);
 // The choice list's index for an index or an item text.
 int ChoiceIndex(const TComboBox& list, const std::string& choice);
+
+// "FIELD=VALUE" split at the first "="; std::invalid_argument when it is not of that form.
+std::pair<std::string, std::string> SplitAssignment(const std::string& text);
+// A field by name, ignoring case; std::invalid_argument listing the fields when there is none.
+TEdit& FindEdit(KolvaneForm& form, const std::string& name);
 
 }  // namespace kolvane::cli

@@ -3,9 +3,22 @@
 namespace kolvane::cli {
 
 MsgResult ConsoleHost::MessageBox(const MessageBoxRequest& request) {
+  ++requests_;
+  lastText_ = request.text;
+  bool repeat = !shownInSpan_.insert(request.text).second;
+  if (repeat && quietRepeats_) return request.defaultButton;
   boxes_.push_back(request.text);
   err_ << "kolvane-cli: " << request.text << '\n';
   return request.defaultButton;
+}
+
+void ConsoleHost::Report(const std::string& text) {
+  if (shownInSpan_.insert(text).second) err_ << "kolvane-cli: " << text << '\n';
+}
+
+void ConsoleHost::BeginSpan(bool quietRepeats) {
+  shownInSpan_.clear();
+  quietRepeats_ = quietRepeats;
 }
 
 }  // namespace kolvane::cli

@@ -2,6 +2,7 @@
 // The host of the command line: it asks nothing. Message boxes are written to the error stream
 // and kept for the report, and each answers with its default button.
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,25 @@ class ConsoleHost : public Host {
 
   const std::vector<std::string>& Boxes() const { return boxes_; }
 
+  // Passes the program runs on its own (not one per user action) would show the same box on
+  // every pass: within one such span a box is written and kept once.
+  void BeginSpan(bool quietRepeats);
+  // Carries the present span on, from now on quiet about repeats.
+  void QuietRepeats() { quietRepeats_ = true; }
+  // Writes a line that is no box (a stop the window shows in its message line) to the error
+  // stream, once within a span.
+  void Report(const std::string& text);
+  // Every box asked for, written or not: a pass's stop names its reason in the last one.
+  int Requests() const { return requests_; }
+  const std::string& LastText() const { return lastText_; }
+
  private:
   std::ostream& err_;
   std::vector<std::string> boxes_;
+  std::set<std::string> shownInSpan_;
+  bool quietRepeats_ = false;
+  int requests_ = 0;
+  std::string lastText_;
 };
 
 }  // namespace kolvane::cli

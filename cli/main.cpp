@@ -7,6 +7,7 @@
 
 #include "chart/CanvasBitmap.h"
 #include "cli/CaseReport.h"
+#include "cli/CaseRun.h"
 #include "cli/CaseSetup.h"
 #include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
@@ -34,13 +35,6 @@ std::filesystem::path ProgramDir(const char* argv0) {
   return self.parent_path();
 }
 
-std::vector<std::string> FieldTexts(const KolvaneForm& form) {
-  std::vector<std::string> texts;
-  for (const VariableDef& def : Variables())
-    texts.push_back(form.Field(def.var).Text());
-  return texts;
-}
-
 struct CalcOptions {
   std::string project;          // a .try to open first
   std::string templateFile;     // a .trt to start from, as New does
@@ -49,7 +43,9 @@ struct CalcOptions {
   std::string planFile;         // the tray plan's picture
   std::string reportFile;       // the calculation report (RTF, named .doc)
   bool reportPictures = false;  // the diagram and plan beside the report
+  cli::CaseInput fileInput;     // the case file's lines, applied before the command line's
   cli::CaseInput input;
+  std::vector<std::string> typing;  // "FIELD=VALUE" typed and left, in command-line order
   bool json = false;
   int passes = 0;  // 0: until the case settles
   std::string paramsFile;
@@ -58,6 +54,10 @@ struct CalcOptions {
 };
 
 constexpr int kMaxSettlingPasses = 10;
+
+constexpr const char* kExitStatusHelp =
+    "Exit status of calc: 0 done; 1 an error; 2 the calculation stopped (downcomer flooding, too "
+    "many passes ...) or did not complete (计算未完成!). The reason is on stderr.";
 
 // Reads a project or template as Open does; a file that is none is an error here.
 void ReadProjectOrFail(CalcEnv& env, const std::string& file) {
@@ -74,40 +74,29 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   CalcEnv env(form, params, host, *cfactor);
   LoadDiagramPainter painter(env);
   env.loadDiagramPaint = [&painter] { painter.LoadDiagramPaint(); };
-  UpdateTrayControls(env);  // as the window does when it opens
-  if (!o.templateFile.empty() && !StartNewCase(env, params, o.templateFile)) {
-    throw std::invalid_argument("'" + o.templateFile + "' is no project file");
+  // A case of its own starts as the window's New does; a project opens over the window as it
+  // was when it opened.
+  if (o.project.empty() || !o.templateFile.empty()) {
+    if (!cli::StartFreshCase(env, params, o.templateFile)) {
+      throw std::invalid_argument("'" + o.templateFile + "' is no project file");
+    }
+  } else {
+    UpdateTrayControls(env);
   }
   if (!o.project.empty()) ReadProjectOrFail(env, o.project);
+  cli::ApplyLayers(form, {&o.fileInput, &o.input});
+  // Names are checked before anything runs, so a misspelt step fails the run at once.
+  for (const std::string& step : o.typing)
+    cli::FindEdit(form, cli::SplitAssignment(step).first);
 
-  cli::ApplyUnits(form, o.input.units);
-  cli::ApplySets(form, o.input.sets);
-  if (!o.input.trayType.empty()) {
-    form.TrayType().SetItemIndex(cli::ChoiceIndex(form.TrayType(), o.input.trayType));
-  }
-  if (!o.input.arrangement.empty()) {
-    form.Arrangement().SetItemIndex(cli::ChoiceIndex(form.Arrangement(), o.input.arrangement));
-  }
-  if (!o.input.valveWeight.empty()) {
-    form.ValveWeight().SetItemIndex(cli::ChoiceIndex(form.ValveWeight(), o.input.valveWeight));
-  }
-
+  cli::CaseRun run(env, host, std::cerr);
+  for (const std::string& step : o.typing)
+    run.TypeAndLeave(step);
   // Each pass is what leaving a field does; the first passes of a new case fill what later
-  // steps need, so by default they run until nothing changes.
-  bool stopped = false;
-  // An opened project gets the two passes Open gives it.
+  // steps need, so by default they run until nothing changes. An opened project gets the two
+  // passes Open gives it.
   int limit = o.passes > 0 ? o.passes : !o.project.empty() ? 2 : kMaxSettlingPasses;
-  for (int pass = 0; pass < limit; ++pass) {
-    std::vector<std::string> before = FieldTexts(form);
-    form.SetRecalcPending(true);
-    try {
-      DenvDExit(env, nullptr);
-    } catch (const EAbort&) {
-      stopped = true;
-      break;
-    }
-    if (o.passes == 0 && o.project.empty() && FieldTexts(form) == before) break;
-  }
+  run.Settle(limit, o.passes == 0 && o.project.empty());
   if (!o.saveAs.empty()) WriteProjectFile(form, o.saveAs, true);
   for (const auto& [file, surface] :
        {std::pair{o.diagramFile, &painter.Diagram()}, std::pair{o.planFile, &painter.Plan()}}) {
@@ -124,22 +113,24 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     }
   }
   if (o.json) {
-    nlohmann::json result = cli::CaseJson(form, host.Boxes());
+    nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
     if (painter.Drawn()) {
       result["diagram"] = {{"values", painter.Data().values},
                            {"weepPointIndex", painter.Data().weepPointIndex}};
     }
     std::cout << result.dump(2) << '\n';
   } else {
-    cli::PrintCase(form, host.Boxes(), std::cout);
+    cli::PrintCase(form, host.Boxes(), run.Status(), std::cout);
   }
-  return stopped ? 2 : 0;
+  run.ReportEnd();
+  return cli::ExitStatus(run.Status().outcome);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"kolvane-cli: tray hydraulics of one column section, without a window"};
+  app.footer(kExitStatusHelp);
   app.require_subcommand(1);
 
   bool fieldsJson = false;
@@ -149,6 +140,7 @@ int main(int argc, char** argv) {
 
   CalcOptions calc;
   auto* calcCmd = app.add_subcommand("calc", "Rate a case: set fields, run the passes, print");
+  calcCmd->footer(kExitStatusHelp);
   std::string caseFile;
   calcCmd->add_option("--case", caseFile,
                       "Case file of KEY = VALUE [UNIT] lines, applied before --unit and --set");
@@ -159,7 +151,14 @@ int main(int argc, char** argv) {
   calcCmd->add_option("--save", calc.saveAs, "Write the project to this file after the run");
   calcCmd->add_option("--set", calc.input.sets, "FIELD=VALUE in the field's shown unit")
       ->allow_extra_args(false);
-  calcCmd->add_option("--unit", calc.input.units, "FIELD=UNIT, the unit a field is shown in")
+  calcCmd
+      ->add_option("--unit", calc.input.units,
+                   "FIELD=UNIT, the unit a field is shown in; a value already there is converted")
+      ->allow_extra_args(false);
+  calcCmd
+      ->add_option("--type", calc.typing,
+                   "FIELD=VALUE typed into the field, which is then left: one pass per step, in "
+                   "command-line order, after every other setting; then the case settles")
       ->allow_extra_args(false);
   calcCmd->add_option("--tray", calc.input.trayType, "Tray type: index 0-7 or its name (筛板...)");
   calcCmd->add_option("--arrangement", calc.input.arrangement,
@@ -199,19 +198,7 @@ int main(int argc, char** argv) {
   calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {
-    if (!caseFile.empty()) {
-      cli::CaseInput fromFile;
-      cli::ReadCaseFile(caseFile, fromFile);
-      // The command line's own assignments come after the file's, so they win.
-      fromFile.units.insert(fromFile.units.end(), calc.input.units.begin(), calc.input.units.end());
-      fromFile.sets.insert(fromFile.sets.end(), calc.input.sets.begin(), calc.input.sets.end());
-      for (auto [file, line] : {std::pair{&fromFile.trayType, &calc.input.trayType},
-                                {&fromFile.arrangement, &calc.input.arrangement},
-                                {&fromFile.valveWeight, &calc.input.valveWeight}}) {
-        if (!line->empty()) *file = *line;
-      }
-      calc.input = std::move(fromFile);
-    }
+    if (!caseFile.empty()) cli::ReadCaseFile(caseFile, calc.fileInput);
     return RunCalc(calc, ProgramDir(argv[0]));
   } catch (const std::exception& e) {
     std::cerr << "kolvane-cli: " << e.what() << '\n';

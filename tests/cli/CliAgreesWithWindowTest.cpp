@@ -1,0 +1,316 @@
+// kolvane-cli against the window: a fresh case as New starts it, a unit chosen over a value,
+// typing replayed step by step, and the exit status of how the last pass ended.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/CommonPass.h"
+#include "core/Errors.h"
+#include "core/HttpCapacityFactor.h"
+#include "core/TrayTypePass.h"
+#include "project/MruUnit.h"
+#include "project/ProjectCommands.h"
+#include "settings/UnitParams.h"
+#include "tests/support/ScriptedHost.h"
+#include "tests/support/TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+struct Input {
+  const char* field;
+  const char* value;
+  const char* unit;  // empty: the field's first unit
+};
+
+// The textbook sieve tray, in the units an engineer types it in.
+constexpr Input kTextbook[] = {
+    {"DenvD", "2.88", "kg/m3"},  {"VsD", "1.804", "m3/s"},
+    {"kbD", "0.6", ""},          {"DenlD", "850.19", "kg/m3"},
+    {"SlD", "20.67", "Dyne/cm"}, {"LsD", "0.00049", "m3/s"},
+    {"HTD", "0.45", "m"},        {"DCND", "1", ""},
+    {"WsD", "70", "mm"},         {"WcD", "50", "mm"},
+    {"kfD", "75", "%"},          {"kwdD", "70", "%"},
+    {"HwD", "50", "mm"},         {"HnD", "0", ""},
+    {"HoD", "25", "mm"},         {"DoD", "5", "mm"},
+    {"TTD", "3", "mm"},          {"tD", "15", "mm"},
+};
+
+// The load diagram, which the window and the command line paint, writes these.
+bool DiagramField(const std::string& name) {
+  return name == "FaFD" || name == "FallD" || name == "OsUD" || name == "OsDD";
+}
+
+test::ScratchDir& Scratch() {
+  static test::ScratchDir dir;
+  return dir;
+}
+
+std::string CaseFile(const std::string& name, const std::string& extra = "") {
+  std::string path = (Scratch() / name).string();
+  std::ofstream out(path);
+  out << "tray = 筛板\narrangement = 正三角\n";
+  for (const Input& in : kTextbook) {
+    out << in.field << " = " << in.value << (*in.unit ? " " : "") << in.unit << '\n';
+  }
+  out << extra;
+  return "'" + path + "'";
+}
+
+struct CliResult {
+  int status = -1;
+  std::string out, err;
+  nlohmann::json json;
+  std::map<std::string, nlohmann::json> fields;
+  std::string Text(const std::string& field) { return fields[field]["text"].get<std::string>(); }
+};
+
+std::string Slurp(FILE* in) {
+  std::string text;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), in))
+    text.append(buffer.data(), n);
+  return text;
+}
+
+// The built-in settings only, whatever the user's Params.ini holds.
+CliResult Calc(const std::string& args) {
+  std::string errFile = (Scratch() / "stderr.txt").string();
+  std::string command = std::string(KOLVANE_CLI) +
+                        " calc --params /nonexistent/Params.ini --json " + args + " 2>'" + errFile +
+                        "'";
+  CliResult r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  r.out = Slurp(pipe);
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* err = fopen(errFile.c_str(), "r")) {
+    r.err = Slurp(err);
+    fclose(err);
+  }
+  r.json = nlohmann::json::parse(r.out, nullptr, false);
+  if (!r.json.is_discarded()) {
+    for (const auto& f : r.json["fields"])
+      r.fields[f["name"].get<std::string>()] = f;
+  }
+  return r;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// The main window without widgets: opened, then New without a template, as a user starts.
+struct HeadlessWindow {
+  test::ScratchDir dir;
+  KolvaneForm form;
+  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
+  test::ScriptedHost host;
+  std::unique_ptr<CapacityFactorSource> cfactor = MakeCapacityFactorSource("");
+  CalcEnv env{form, params, host, *cfactor};
+  TMostRecentFiles recent{host, dir / "kolvane"};
+  ProjectCommands commands{form, env, params, recent, host, dir / ""};
+
+  HeadlessWindow() {
+    env.calcEnabled = false;
+    ConnectChoiceLists(env);
+    UpdateTrayControls(env);
+    env.calcEnabled = true;
+    form.SetModified(false);
+    host.fileAnswers = {std::nullopt, (dir / "new.try").string()};
+    commands.MFNewClick();
+  }
+  TEditD& Field(const std::string& name) { return *form.Find<TEditD>(name); }
+  void ChooseUnit(const Input& in) {
+    if (!*in.unit) return;
+    TComboBoxU& unit = *form.Find<TComboBoxU>(std::string(in.field, strlen(in.field) - 1) + "U");
+    for (int i = 0; i < static_cast<int>(unit.Items().size()); ++i) {
+      if (unit.UnitName(i) == in.unit) unit.UserSelect(i);
+    }
+  }
+  // Leaving a field after typing; the window's handler reports errors and goes on.
+  bool Leave() {
+    form.SetRecalcPending(true);
+    try {
+      DenvDExit(env, nullptr);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const VariableDef& def : Variables())
+      texts.push_back(form.Field(def.var).Text());
+    return texts;
+  }
+  // Leaving fields until nothing changes, as an engineer would.
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      auto before = Texts();
+      if (!Leave() || Texts() == before) break;
+    }
+  }
+};
+
+void ExpectSameFields(HeadlessWindow& window, CliResult& cli) {
+  for (const VariableDef& def : Variables()) {
+    const TEditD& f = window.form.Field(def.var);
+    if (DiagramField(f.Name())) continue;
+    EXPECT_EQ(cli.Text(f.Name()), f.Text()) << f.Name();
+    EXPECT_EQ(cli.fields[f.Name()]["unit"], window.form.Unit(def.var).GetUnit()) << f.Name();
+  }
+}
+
+TEST(CliAgreesWithWindow, AFreshCaseIsTheWindowsNew) {
+  HeadlessWindow window;
+  for (const Input& in : kTextbook) {
+    window.ChooseUnit(in);
+    window.Field(in.field).SetText(in.value);
+  }
+  window.Settle();
+  CliResult cli = Calc("--case " + CaseFile("textbook.case"));
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  // New empties the panel count, so the diameter chooses it.
+  EXPECT_NE(window.Field("nbD").Text(), "1");
+  EXPECT_EQ(cli.Text("nbD"), window.Field("nbD").Text());
+  EXPECT_EQ(cli.Text("nD"), window.Field("nD").Text());
+  ExpectSameFields(window, cli);
+}
+
+TEST(CliAgreesWithWindow, TypingIsReplayedStepByStep) {
+  // The textbook order, and the same fields the other way round.
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "textbook order");
+    std::vector<Input> order(std::begin(kTextbook), std::end(kTextbook));
+    if (reversed) std::reverse(order.begin(), order.end());
+    HeadlessWindow window;
+    std::string args;
+    for (const Input& in : order) {
+      window.ChooseUnit(in);
+      if (*in.unit) args += std::string(" --unit ") + in.field + "=" + in.unit;
+    }
+    for (const Input& in : order) {
+      window.Field(in.field).SetText(in.value);
+      window.Leave();
+      args += std::string(" --type ") + in.field + "=" + in.value;
+    }
+    window.Settle();
+    CliResult cli = Calc(args);
+    ASSERT_FALSE(cli.json.is_discarded()) << cli.err;
+    ExpectSameFields(window, cli);
+    EXPECT_EQ(cli.json["messages"], nlohmann::json(window.form.MemoMessage().Lines()));
+  }
+}
+
+TEST(CliAgreesWithWindow, EachTypedStepRunsAPassInCommandLineOrder) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;  // on stderr
+    int times;
+  };
+  const Case cases[] = {
+      // The stop of the first step is seen, then the replay goes on.
+      {"--type DCND=5 --type DCND=1", 0, "目前流型数不能超过4.", 1},
+      {"--type DCND=1 --type DCND=5", 2, "目前流型数不能超过4.", 1},
+      {"--set DCND=5 --set DCND=1", 0, "目前流型数不能超过4.", 0},  // setting runs no pass
+      {"--type HTD=0.1 --type HTD=0.45", 0, "降液管液泛!", 1},
+      {"--type HTD=0.45 --type HTD=0.1", 2, "降液管液泛!", 1},
+      // Settings come first, wherever they stand.
+      {"--type HTD=0.1 --set HTD=0.45", 2, "降液管液泛!", 1},
+      {"--type DenvD=abc --type DenvD=2.88", 0, "'abc' is not a valid floating point value", 1},
+      {"--type nD=5", 0, "takes no typing", 1},
+  };
+  const std::string textbook = "--case " + CaseFile("typed.case");
+  for (const Case& c : cases) {
+    CliResult r = Calc(textbook + " " + c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << '\n' << r.err;
+    EXPECT_EQ(Count(r.err, c.message), c.times) << c.args << '\n' << r.err;
+  }
+}
+
+double Factor(const std::string& unit) {
+  return unit == "mm" ? 0.001 : unit == "cm" ? 0.01 : unit == "dm" ? 0.1 : 1;
+}
+
+TEST(CliAgreesWithWindow, AChosenUnitConvertsTheValueThere) {
+  struct Case {
+    std::string args;
+    std::string field, text, unit;
+  };
+  const std::string inMetres = "--case " + CaseFile("metres.case");
+  const std::string inMillimetres = "--case " + CaseFile("mm.case", "HTD = 450 mm\n");
+  CliResult base = Calc(inMetres);
+  ASSERT_EQ(base.status, 0) << base.err;
+  const double D = std::stod(base.Text("DD"));
+  const Case cases[] = {
+      {inMetres + " --unit HTD=mm", "HTD", "450", "mm"},
+      {inMillimetres + " --unit HTD=m", "HTD", "0.45", "m"},
+      {inMetres + " --unit HTD=mm --set HTD=450", "HTD", "450", "mm"},
+      {inMetres + " --set HTD=450 --unit HTD=mm", "HTD", "450", "mm"},
+      {inMetres + " --unit DD=mm", "DD", std::to_string(std::lround(D * 1000)), "mm"},
+      {"--case " + CaseFile("result-unit.case", "DD.unit = mm\n"), "DD",
+       std::to_string(std::lround(D * 1000)), "mm"},
+  };
+  for (const Case& c : cases) {
+    CliResult r = Calc(c.args);
+    ASSERT_EQ(r.status, 0) << c.args << '\n' << r.err;
+    EXPECT_EQ(r.Text(c.field), c.text) << c.args;
+    EXPECT_EQ(r.fields[c.field]["unit"], c.unit) << c.args;
+    // The same case in other units: the same results.
+    EXPECT_DOUBLE_EQ(std::stod(r.Text("DD")) * Factor(r.fields["DD"]["unit"]), D) << c.args;
+    EXPECT_EQ(r.Text("nD"), base.Text("nD")) << c.args;
+  }
+}
+
+TEST(CliAgreesWithWindow, ExitStatusFollowsHowTheLastPassEnded) {
+  struct Case {
+    std::string args;
+    int status;
+    const char* outcome;
+    std::string message;  // the reason, once on stderr
+  };
+  const Case cases[] = {
+      {"", 0, "done", ""},
+      {"--set HTD=0.1", 2, "stopped", "降液管液泛!"},
+      {"--set DCND=5", 2, "stopped", "目前流型数不能超过4."},
+      {"--set TTD=", 2, "incomplete", "计算未完成!"},
+      // The tray-type pass fails inside the common pass: no hole count, no pressure drop.
+      {"--set DoD=0", 2, "incomplete", "计算未完成!"},
+      {"--set DenvD=abc", 1, "error", "'abc' is not a valid floating point value"},
+  };
+  const std::string textbook = "--case " + CaseFile("status.case");
+  for (const Case& c : cases) {
+    CliResult r = Calc(textbook + " " + c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << '\n' << r.err;
+    ASSERT_FALSE(r.json.is_discarded()) << c.args << '\n' << r.out;
+    EXPECT_EQ(r.json["status"], c.outcome) << c.args;
+    EXPECT_EQ(r.json["reason"], c.message) << c.args;
+    EXPECT_TRUE(r.json["checks"].is_array()) << c.args;
+    if (c.message.empty()) {
+      EXPECT_EQ(r.err, "") << c.args;
+    } else {
+      EXPECT_EQ(Count(r.err, c.message), 1) << c.args << '\n' << r.err;
+    }
+    if (c.status == 0) {
+      EXPECT_FALSE(r.Text("nD").empty()) << c.args;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kolvane
