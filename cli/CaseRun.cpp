@@ -53,42 +53,19 @@ int ExitStatus(PassOutcome outcome) {
 }
 
 CaseRun::CaseRun(CalcEnv& env, ConsoleHost& host, std::ostream& err)
-    : env_(env), host_(host), err_(err) {
-  env_.loadDiagramPaint = [this, paint = env_.loadDiagramPaint] {
-    painted_ = true;
-    completeAtPaint_ = env_.resultsValid;
-    if (paint) paint();
-  };
-}
+    : env_(env), host_(host), err_(err) {}
 
 PassStatus CaseRun::Pass() {
-  // A pass that keeps no status of its own leaves it NotRun; what it left on the form tells.
-  env_.status = {};
-  painted_ = false;
-  int requestsBefore = host_.Requests();
-  PassStatus seen;
   env_.form.SetRecalcPending(true);
   try {
     DenvDExit(env_, nullptr);
-    const auto& lines = env_.form.MemoMessage().Lines();
-    bool succeeded =
-        painted_ && completeAtPaint_ && !lines.empty() && lines.back() == kCalcSucceeded;
-    seen.outcome = succeeded ? PassOutcome::Succeeded : PassOutcome::Incomplete;
-    if (!succeeded) seen.reason = kCalcIncomplete;
   } catch (const EAbort&) {
-    // A stop names itself in a box, or else in the message line.
-    const auto& lines = env_.form.MemoMessage().Lines();
-    seen.outcome = PassOutcome::Stopped;
-    seen.reason = host_.Requests() > requestsBefore ? host_.LastText()
-                  : lines.empty()                   ? std::string()
-                                                    : lines.back();
+    // The pass has said why it stopped; its status keeps the reason.
   } catch (const std::exception& e) {
     // The window's error handler shows the text in a box and carries on.
     host_.MessageBox({e.what(), "", MsgIcon::Error});
-    seen.outcome = PassOutcome::Failed;
-    seen.reason = e.what();
   }
-  return env_.status.outcome == PassOutcome::NotRun ? seen : env_.status;
+  return env_.status;
 }
 
 void CaseRun::TypeAndLeave(const std::string& assignment) {

@@ -25,7 +25,6 @@ int ExitStatus(PassOutcome outcome);
 
 class CaseRun {
  public:
-  // Watches env.loadDiagramPaint, so set it before.
   CaseRun(CalcEnv& env, ConsoleHost& host, std::ostream& err);
   CaseRun(const CaseRun&) = delete;
   CaseRun& operator=(const CaseRun&) = delete;
@@ -50,10 +49,6 @@ class CaseRun {
   ConsoleHost& host_;
   std::ostream& err_;
   PassStatus status_;
-  // The scan of a pass tells completeness just before the diagram is painted; the diagram
-  // then clears and sets resultsValid for its own use.
-  bool painted_ = false;
-  bool completeAtPaint_ = false;
   bool typed_ = false;
 };
 

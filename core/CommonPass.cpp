@@ -289,6 +289,14 @@ const TEditD* FirstMissingField(const KolvaneForm& form) {
   return nullptr;
 }
 
+// The first empty field only the user can fill: what to give for an incomplete case.
+const TEditD* FirstMissingInput(const KolvaneForm& form) {
+  for (const TEditD* field : form.FieldsInCreationOrder()) {
+    if (field->Enabled() && !field->MyResolved() && IsOpen(*field)) return field;
+  }
+  return nullptr;
+}
+
 bool Flooding(CalcEnv& env) {
   return AllFilled({&env.F(Var::Hdf), &env.F(Var::HT), &env.F(Var::Hw), &env.F(Var::kb)}) &&
          (env.SI(Var::HT) + env.SI(Var::Hw)) - env.SI(Var::Hdf) / env.SI(Var::kb) < 1e-4;
@@ -375,7 +383,8 @@ void RunPass(CalcEnv& env) {
   // An incomplete case or a tray-type pass that could not run is no success.
   if (!env.resultsValid || !trayPassOk) {
     if (!env.resultsValid && env.status.reason.empty()) {
-      const TEditD* missing = FirstMissingField(form);
+      const TEditD* missing = FirstMissingInput(form);
+      if (!missing) missing = FirstMissingField(form);
       if (missing) env.status.reason = "缺少 " + FieldName(*missing);
     }
     env.Message(kCalcIncomplete);

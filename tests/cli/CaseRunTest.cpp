@@ -1,5 +1,4 @@
-// How kolvane-cli tells the end of a run: from the status the pass keeps, and from what the
-// pass left on the form while the passes keep none.
+// How kolvane-cli tells the end of a run: from the status the pass keeps.
 #include "cli/CaseRun.h"
 
 #include <gtest/gtest.h>
@@ -23,58 +22,41 @@ struct ConsoleCase {
   CalcEnv env{form, params, host, *cfactor};
 };
 
+// The pass's own status decides the end of the run: what the message line says last does not.
 TEST(CaseRun, TheStatusThePassKeepsDecides) {
   struct Case {
     const char* name;
-    bool keepsStatus;  // the stand-in sets env.status as the pass will
-    PassStatus kept;
-    PassOutcome outcome;
-    int exitStatus;
+    Var field;
+    const char* text;
     const char* json;
+    int exitStatus;
+    const char* said;  // on stderr, once; "" for nothing
   };
   const Case cases[] = {
-      {"no status kept: the form tells", false, {}, PassOutcome::Succeeded, 0, "done"},
-      {"succeeded with a failed check",
-       true,
-       {PassOutcome::Succeeded, "", {"降液管停留时间太短!"}},
-       PassOutcome::Succeeded,
-       0,
-       "done"},
-      {"incomplete",
-       true,
-       {PassOutcome::Incomplete, "缺少数据", {}},
-       PassOutcome::Incomplete,
-       2,
-       "incomplete"},
-      {"stopped after the message line said 计算成功!",
-       true,
-       {PassOutcome::Stopped, "停止原因", {}},
-       PassOutcome::Stopped,
-       2,
-       "stopped"},
-      {"failed", true, {PassOutcome::Failed, "错误原因", {}}, PassOutcome::Failed, 1, "error"},
+      {"done", Var::Hw, "0.05", "done", 0, ""},
+      {"incomplete", Var::TT, "", "incomplete", 2, "缺少 塔板厚度 TTD"},
+      {"stopped", Var::Ls, "0.2", "stopped", 2, "目前流型数不能超过4."},
+      {"error", Var::Denl, "abc", "error", 1, "液相密度 DenlD 的内容 'abc' 不是数字"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConsoleCase k;
     StartFreshCase(k.env, k.params, "");
     test::EnterSieveCase(k.form);
-    // The pass paints the diagram at its end: the stand-in keeps its status there.
-    if (c.keepsStatus) k.env.loadDiagramPaint = [&] { k.env.status = c.kept; };
+    k.form.Field(c.field).SetText(c.text);
     CaseRun run(k.env, k.host, k.err);
     run.Settle(10, true);
-    EXPECT_EQ(run.Status().outcome, c.outcome);
     EXPECT_EQ(ExitStatus(run.Status().outcome), c.exitStatus);
     run.ReportEnd();
     auto json = CaseJson(k.form, k.host.Boxes(), run.Status());
     EXPECT_EQ(json["status"], c.json);
-    EXPECT_EQ(json["reason"], c.kept.reason);
-    EXPECT_EQ(json["checks"], nlohmann::json(c.kept.designChecks));
+    EXPECT_EQ(json["reason"], run.Status().reason);
     const std::string said = k.err.str();
-    if (c.kept.reason.empty()) {
+    if (*c.said == 0) {
       EXPECT_EQ(said, "");
+      EXPECT_FALSE(json["checks"].empty());
     } else {
-      EXPECT_EQ(said, "kolvane-cli: " + c.kept.reason + "\n");
+      EXPECT_EQ(said, "kolvane-cli: " + std::string(c.said) + "\n");
     }
   }
 }

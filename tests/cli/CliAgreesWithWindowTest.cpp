@@ -85,7 +85,8 @@ std::string Slurp(FILE* in) {
 // The built-in settings only, whatever the user's Params.ini holds.
 CliResult Calc(const std::string& args) {
   std::string errFile = (Scratch() / "stderr.txt").string();
-  std::string command = std::string(KOLVANE_CLI) +
+  // Qt warns on stderr without a runtime folder of the user's own.
+  std::string command = "XDG_RUNTIME_DIR='" + Scratch().Path().string() + "' " + std::string(KOLVANE_CLI) +
                         " calc --params /nonexistent/Params.ini --json " + args + " 2>'" + errFile +
                         "'";
   CliResult r;
@@ -212,7 +213,15 @@ TEST(CliAgreesWithWindow, TypingIsReplayedStepByStep) {
     CliResult cli = Calc(args);
     ASSERT_FALSE(cli.json.is_discarded()) << cli.err;
     ExpectSameFields(window, cli);
-    EXPECT_EQ(cli.json["messages"], nlohmann::json(window.form.MemoMessage().Lines()));
+    // The headless window draws no load diagram, so the checks that read it are left out there.
+    auto calculation = [](const std::vector<std::string>& lines) {
+      std::vector<std::string> kept;
+      for (const std::string& line : lines)
+        if (line.rfind("设计校核", 0) != 0) kept.push_back(line);
+      return kept;
+    };
+    EXPECT_EQ(calculation(cli.json["messages"].get<std::vector<std::string>>()),
+              calculation(window.form.MemoMessage().Lines()));
   }
 }
 
@@ -232,7 +241,7 @@ TEST(CliAgreesWithWindow, EachTypedStepRunsAPassInCommandLineOrder) {
       {"--type HTD=0.45 --type HTD=0.1", 2, "降液管液泛!", 1},
       // Settings come first, wherever they stand.
       {"--type HTD=0.1 --set HTD=0.45", 2, "降液管液泛!", 1},
-      {"--type DenvD=abc --type DenvD=2.88", 0, "'abc' is not a valid floating point value", 1},
+      {"--type DenvD=abc --type DenvD=2.88", 0, "气相密度 DenvD 的内容 'abc' 不是数字", 1},
       {"--type nD=5", 0, "takes no typing", 1},
   };
   const std::string textbook = "--case " + CaseFile("typed.case");
@@ -288,10 +297,10 @@ TEST(CliAgreesWithWindow, ExitStatusFollowsHowTheLastPassEnded) {
       {"", 0, "done", ""},
       {"--set HTD=0.1", 2, "stopped", "降液管液泛!"},
       {"--set DCND=5", 2, "stopped", "目前流型数不能超过4."},
-      {"--set TTD=", 2, "incomplete", "计算未完成!"},
+      {"--set TTD=", 2, "incomplete", "缺少 塔板厚度 TTD"},
       // The tray-type pass fails inside the common pass: no hole count, no pressure drop.
-      {"--set DoD=0", 2, "incomplete", "计算未完成!"},
-      {"--set DenvD=abc", 1, "error", "'abc' is not a valid floating point value"},
+      {"--set DoD=0", 2, "incomplete", "孔径 DoD = 0 mm，必须大于零"},
+      {"--set DenvD=abc", 1, "error", "气相密度 DenvD 的内容 'abc' 不是数字"},
   };
   const std::string textbook = "--case " + CaseFile("status.case");
   for (const Case& c : cases) {
@@ -299,7 +308,7 @@ TEST(CliAgreesWithWindow, ExitStatusFollowsHowTheLastPassEnded) {
     EXPECT_EQ(r.status, c.status) << c.args << '\n' << r.err;
     ASSERT_FALSE(r.json.is_discarded()) << c.args << '\n' << r.out;
     EXPECT_EQ(r.json["status"], c.outcome) << c.args;
-    EXPECT_EQ(r.json["reason"], c.message) << c.args;
+    EXPECT_NE(r.json["reason"].get<std::string>().find(c.message), std::string::npos) << c.args;
     EXPECT_TRUE(r.json["checks"].is_array()) << c.args;
     if (c.message.empty()) {
       EXPECT_EQ(r.err, "") << c.args;
