@@ -1,5 +1,6 @@
 #include "diagrams/FloodLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,7 +63,7 @@ double FloodOrificeCoefficient(const FloodInputs& in) {
   }
 }
 
-double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0, double& floodFactor) {
+double FloodLoad(const FloodInputs& in, double L, double V0, double& floodFactor) {
   double V = V0;
   for (int step = 0; step < kFloodLoadMaxIterations; ++step) {
     double Vprev = V;
@@ -83,11 +84,7 @@ double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0, doubl
                        H * (beta + 1 - 2 * in.rhoV / in.rhoL) * (Finite(how) + in.hw) +
                        0.1 * H * downcomer * downcomer);
     double Hmax = (in.HT + in.hw) * in.kb;
-    if (Hmax - Hd < 1e-4) {
-      env.Message(kDowncomerFlooding);
-      env.Message(kCalcIncomplete);
-      throw EDowncomerFlooded();
-    }
+    if (Hmax - Hd < 1e-4) throw EDowncomerFlooded();
     floodFactor = Hd / (in.kb * (in.HT + in.hw)) * 100;
     V = Finite(C0 * (kPi * in.n * in.d0 * in.d0 / 4) *
                Sqrt((Hmax - Hd) * 19.6 * (in.rhoL / in.rhoV) * (in.rhoL - in.rhoV) / in.rhoL));
@@ -116,12 +113,16 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
   // Some 800 steps per line; the field, which the window redraws on each change, takes the last.
   double floodFactor = std::numeric_limits<double>::quiet_NaN();
   // A failed point lies at 1.5 Vs in m3/s, almost on the x axis: it shows the failure.
+  // Loads whose downcomer floods on the liquid alone are said once, after the line: they are
+  // part of the diagram, not a failure of the case.
+  double floodedFrom = std::numeric_limits<double>::infinity();
   auto flood = [&](double L, double start, int liquidEntry, int vapourEntry) {
     data[liquidEntry] = 3600 * L;
     try {
-      V = FloodLoad(env, in, L, start, floodFactor);
+      V = FloodLoad(in, L, start, floodFactor);
       data[vapourEntry] = 3600 * V;
     } catch (const EDowncomerFlooded&) {
+      floodedFrom = std::min(floodedFrom, L);
       data[vapourEntry] = 1.5 * in.Vs;
     } catch (const EMathError&) {
       data[vapourEntry] = 1.5 * in.Vs;
@@ -159,6 +160,10 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
   data[kFloodCrossLiquid] = 3600 * L;
   data[kFloodCrossVapour] = 3600 * V;
   if (std::isfinite(floodFactor)) SetFormula(env.F(Var::FaF), floodFactor);
+  if (std::isfinite(floodedFrom)) {
+    env.Message("液泛线: 液相负荷达到 " + FormatShown(3600 * floodedFrom) +
+                " m3/h 时，降液管仅因液相即液泛");
+  }
   env.resultsValid = true;
 }
 

@@ -35,9 +35,9 @@ double FloodOrificeCoefficient(const FloodInputs& in);
 
 // Vapour load (m3/s) on the flooding line at liquid load L (m3/s), iterated from V0 (m3/s).
 // `floodFactor` takes the downcomer's percent of flood at every step that gets that far.
-// Downcomer flooding writes its two messages and raises EDowncomerFlooded; an arithmetic fault
+// Downcomer flooding on the liquid alone raises EDowncomerFlooded; an arithmetic fault
 // raises EMathError.
-double FloodLoad(CalcEnv& env, const FloodInputs& in, double L, double V0, double& floodFactor);
+double FloodLoad(const FloodInputs& in, double L, double V0, double& floodFactor);
 
 // Fills the grid liquid loads, the flooding loads and their crossing with the operating line;
 // resets weepPointIndex. FaFD gets the percent of flood of the last step taken, written once. With

@@ -35,7 +35,7 @@ TEST_F(FloodLineTest, PlainAndNotchedWeirCrest) {
     Enter(Var::Hn, c.hn);
     FloodInputs in = ReadFloodInputs(env);
     double floodFactor = 0;
-    EXPECT_TRUE(Near(c.V, FloodLoad(env, in, 0.004, 450 * 0.004, floodFactor), 1e-9));
+    EXPECT_TRUE(Near(c.V, FloodLoad(in, 0.004, 450 * 0.004, floodFactor), 1e-9));
     EXPECT_TRUE(Near(c.FaF, floodFactor, 1e-6));
   }
 }
@@ -77,7 +77,9 @@ TEST_F(FloodLineTest, EqualLiquidLimitsGiveTwentyOneEqualPoints) {
 
 // From 0.0171 m3/s the downcomer floods on the liquid alone: points 12 .. 20 of a grid up to
 // 0.03 m3/s fail, each with its two lines, and lie at 1.5 x Vs = 1.35 (m3/s, not converted).
-TEST_F(FloodLineTest, FloodedGridPointsKeepTheirLoadAndReportTwice) {
+// The loads that flood the downcomer on the liquid alone are said in one line, not as a failed
+// case once a point.
+TEST_F(FloodLineTest, FloodedGridPointsKeepTheirLoadAndAreSaidOnce) {
   Enter(Var::LMax, "0.03");
   // The search steps through the flooded loads too, and the message area clears itself when it
   // grows long: record every line as it is added.
@@ -97,12 +99,8 @@ TEST_F(FloodLineTest, FloodedGridPointsKeepTheirLoadAndReportTwice) {
       EXPECT_GT(data[kFloodVapour + i], 1000) << i;
     }
   }
-  ASSERT_GE(lines.size(), 18u);
-  ASSERT_EQ(lines.size() % 2, 0u);
-  for (size_t k = 0; k < lines.size(); k += 2) {
-    EXPECT_EQ(lines[k], kDowncomerFlooding);
-    EXPECT_EQ(lines[k + 1], kCalcIncomplete);
-  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("液泛线: 液相负荷达到 ", 0), 0u) << lines[0];
   // The search still finds the crossing inside the grid.
   EXPECT_TRUE(Near(19.775994303037905, data[kFloodCrossLiquid], 1e-4));
 }
