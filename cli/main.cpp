@@ -105,7 +105,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     chart::SavePicture(surface->Image(), file);
   }
   if (!o.reportFile.empty()) {
-    report::WriteRtf(report::BuildReport(form), o.reportFile);
+    report::WriteRtf(report::BuildReport(form, env.status), o.reportFile);
     if (o.reportPictures) {
       if (!painter.Drawn())
         throw std::runtime_error("the case is not complete: no picture to write");

@@ -266,9 +266,11 @@ void RunLoop(CalcEnv& env, int& n) {
     if (area.passes != 0) n = area.passes;
     if (area.restart) continue;
     if (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0)) {
-      StopImpossibleTray(env, "开孔区面积 " + FormatShown(env.SI(Var::Aa)) +
-                                  " m2 不大于零: 安定区、边缘区和降液管占满了塔板。请减小安定区 "
-                                  "WsD、边缘区 WcD、堰径比 kwdD 或流型数 DCND，或增大塔径。");
+      std::string why = "开孔区面积 " + FormatShown(env.SI(Var::Aa)) +
+                        " m2 不大于零: 安定区、边缘区和降液管占满了塔板。请减小安定区 WsD、"
+                        "边缘区 WcD、堰径比 kwdD 或流型数 DCND，或增大塔径。";
+      f.Field(Var::Aa).SetText("");
+      StopImpossibleTray(env, why);
     }
     GuardedStep(env, Var::Hr, "降液管停留时间与压降",
          {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
@@ -412,6 +414,13 @@ void StatusChanged(CalcEnv& env) {
 }
 
 }  // namespace
+
+void ForgetLastPass(CalcEnv& env) {
+  env.status = PassStatus{};
+  env.failedState.clear();
+  env.passesBase.clear();
+  StatusChanged(env);
+}
 
 void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   KolvaneForm& form = env.form;

@@ -12,6 +12,9 @@ namespace kolvane {
 // errors go on to the caller.
 void DenvDExit(CalcEnv& env, const TComponent* sender);
 
+// A new case or an opened project: nothing the last pass said holds for it.
+void ForgetLastPass(CalcEnv& env);
+
 inline constexpr const char* kTooManyPasses = "目前流型数不能超过4.";
 inline constexpr const char* kTooFewPasses = "目前流型数不能小于1.";
 inline constexpr const char* kCalcStarted = "计算开始...";

@@ -63,11 +63,13 @@ void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool
 }
 
 bool ReadProjectFile(CalcEnv& calc, const std::string& fileName) {
+  ForgetLastPass(calc);
   CalculationOff off(calc);
   return ReadFormFile(calc.form, fileName);
 }
 
 bool StartNewCase(CalcEnv& calc, const TFormParams& params, const std::string& templateFile) {
+  ForgetLastPass(calc);
   for (const auto& c : calc.form.Components()) {
     if (c->ClassName() == "TEditD") ClearComputed(static_cast<TEditD&>(*c));
   }
