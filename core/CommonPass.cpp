@@ -158,7 +158,16 @@ void FloodingVelocity(CalcEnv& env) {
 void DiameterToWholeMillimetres(CalcEnv& env) {
   TEditD& D = env.F(Var::D);
   if (D.Text().empty()) return;
-  D.SetValueSI(RoundHalfEven(D.ValueSI() * 1000) / 1000);
+  double rounded = RoundHalfEven(D.ValueSI() * 1000) / 1000;
+  // A column of no diameter has no weir, downcomer or tray: every step after this one would
+  // divide by it and keep the case from being corrected.
+  if (!(rounded > 0)) {
+    std::string why = "塔径 " + FormatShown(D.ValueSI()) +
+                      " m 不足 1 mm: 请检查气相负荷 VsD、气相密度 DenvD、液相密度 DenlD 和泛点率 kfD。";
+    if (D.Color() == RelationColor(6)) ClearComputed(D);
+    StopWithLine(env, why);
+  }
+  D.SetValueSI(rounded);
 }
 
 // Raises the passes when the liquid load per metre of flow width is too high. True when the
