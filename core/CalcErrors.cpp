@@ -26,7 +26,8 @@ bool IsDensity(const TEditD& f, std::string_view name) {
 // The floating-point faults the checked functions raise, in the user's words.
 std::string InWords(const std::exception& cause) {
   std::string_view text = cause.what();
-  if (text == "Invalid floating point operation") return "无效的浮点运算(负数开方、反正弦越界或零除)";
+  if (text == "Invalid floating point operation")
+    return "无效的浮点运算(负数开方、反正弦越界或零除)";
   if (text == "Floating point division by zero") return "除数为零";
   if (text == "Floating point overflow") return "数值溢出";
   if (text == "The iteration does not converge") return "迭代不收敛";

@@ -26,8 +26,7 @@ std::string ImpossibleInput(std::span<const TEditD* const> inputs);
 // The error that ends a pass when `result` could not be computed by `how` (a relation's formula
 // or a step's name) from `inputs`. Names the input at fault, or else says what went wrong.
 [[noreturn]] void FailComputing(const TEditD& result, std::string_view how,
-                                std::span<const TEditD* const> inputs,
-                                const std::exception& cause);
+                                std::span<const TEditD* const> inputs, const std::exception& cause);
 [[noreturn]] inline void FailComputing(const TEditD& result, std::string_view how,
                                        std::initializer_list<const TEditD*> inputs,
                                        const std::exception& cause) {

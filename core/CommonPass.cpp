@@ -145,7 +145,7 @@ void FloodingVelocity(CalcEnv& env) {
     return;
   }
   GuardedStep(env, Var::Uf, "泛点气速", {Var::HT, Var::Hl, Var::Flv, Var::Sl, Var::Denv, Var::Denl},
-       [&] { RequestCapacityFactor(env); });
+              [&] { RequestCapacityFactor(env); });
   // The request is made only when its own inputs move; the rest of the formula always follows.
   if (std::isnan(env.lastC20)) return;
   GuardedStep(env, Var::Uf, "泛点气速", {Var::Sl, Var::Denv, Var::Denl}, [&] {
@@ -162,8 +162,9 @@ void DiameterToWholeMillimetres(CalcEnv& env) {
   // A column of no diameter has no weir, downcomer or tray: every step after this one would
   // divide by it and keep the case from being corrected.
   if (!(rounded > 0)) {
-    std::string why = "塔径 " + FormatShown(D.ValueSI()) +
-                      " m 不足 1 mm: 请检查气相负荷 VsD、气相密度 DenvD、液相密度 DenlD 和泛点率 kfD。";
+    std::string why =
+        "塔径 " + FormatShown(D.ValueSI()) +
+        " m 不足 1 mm: 请检查气相负荷 VsD、气相密度 DenvD、液相密度 DenlD 和泛点率 kfD。";
     if (D.Color() == RelationColor(6)) ClearComputed(D);
     StopWithLine(env, why);
   }
@@ -242,10 +243,10 @@ void RunLoop(CalcEnv& env, int& n) {
       });
     }
     GuardedStep(env, Var::How, "堰上液头", {Var::Ls, Var::Lw, Var::kwd},
-         [&] { WeirCrestAndLowerLimit(env); });
+                [&] { WeirCrestAndLowerLimit(env); });
     if (GuardedStep(env, Var::Hl, "板上液层",
-             {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
-             [&] { return LiquidOnTray(env); })) {
+                    {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
+                    [&] { return LiquidOnTray(env); })) {
       continue;
     }
     if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
@@ -266,12 +267,12 @@ void RunLoop(CalcEnv& env, int& n) {
     DiameterToWholeMillimetres(env);
     if (PassesRule(env, n)) continue;
     if (GuardedStep(env, Var::Lw, "堰长与降液管宽度", {Var::kwd, Var::D},
-             [&] { return WeirAndSideDowncomer(env); })) {
+                    [&] { return WeirAndSideDowncomer(env); })) {
       continue;
     }
-    ActiveAreaResult area =
-        GuardedStep(env, Var::Aa, "开孔区面积", {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
-             [&] { return ActiveAreaAndDowncomers(env); });
+    ActiveAreaResult area = GuardedStep(env, Var::Aa, "开孔区面积",
+                                        {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
+                                        [&] { return ActiveAreaAndDowncomers(env); });
     if (area.passes != 0) n = area.passes;
     if (area.restart) continue;
     if (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0)) {
@@ -282,8 +283,8 @@ void RunLoop(CalcEnv& env, int& n) {
       StopImpossibleTray(env, why);
     }
     GuardedStep(env, Var::Hr, "降液管停留时间与压降",
-         {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
-         [&] { ResidenceAndHeadLoss(env); });
+                {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
+                [&] { ResidenceAndHeadLoss(env); });
     if (!DowncomerBackup(env)) return;
   }
 }

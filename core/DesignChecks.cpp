@@ -62,28 +62,27 @@ std::vector<std::string> DesignChecks(const CalcEnv& env) {
            Num(3600 * c.SI(Var::LMax)) + " m3/h");
   }
   if (c.Has({Var::OsU, Var::OsD}) && c.SI(Var::OsD) >= c.SI(Var::OsU)) {
-    c.Fail("没有操作区: 操作下限 " + Num(c.SI(Var::OsD)) + "% 高于操作上限 " +
-           Num(c.SI(Var::OsU)) + "%");
+    c.Fail("没有操作区: 操作下限 " + Num(c.SI(Var::OsD)) + "% 高于操作上限 " + Num(c.SI(Var::OsU)) +
+           "%");
   }
   if (c.Has({Var::OsU}) && c.SI(Var::OsU) < 100) {
     c.Fail("操作点超出操作上限(雾沫夹带线、液泛线或液相上限): 操作上限 " + Num(c.SI(Var::OsU)) +
            "% 低于 100%");
   }
   if (c.Has({Var::OsD}) && c.SI(Var::OsD) > 100) {
-    c.Fail("操作点低于操作下限(漏液线或液相下限): 操作下限 " + Num(c.SI(Var::OsD)) +
-           "% 高于 100%");
+    c.Fail("操作点低于操作下限(漏液线或液相下限): 操作下限 " + Num(c.SI(Var::OsD)) + "% 高于 100%");
   }
   if (c.Has({Var::Fall}) && c.SI(Var::Fall) > kWeepingOnLine) {
-    c.Fail("操作点在漏液线以下: 漏液率 " + Num(c.SI(Var::Fall)) + "% 高于 " +
-           Num(kWeepingOnLine) + "%");
+    c.Fail("操作点在漏液线以下: 漏液率 " + Num(c.SI(Var::Fall)) + "% 高于 " + Num(kWeepingOnLine) +
+           "%");
   }
   if (c.Has({Var::kf}) && c.SI(Var::kf) > kMaxPercentFlood) {
     c.Fail("泛点率 " + Num(c.SI(Var::kf)) + "% 高于 " + Num(kMaxPercentFlood) + "%");
   }
   for (Var v : {Var::How, Var::Hl, Var::Hd, Var::hp}) {
     if (c.Has({v}) && c.SI(v) < 0) {
-      c.Fail(std::string(Variable(v).caption) + " " + Num(1000 * c.SI(v)) + " mm 为负: " +
-             CorrelationOf(v, env.TrayType()) + "超出适用范围");
+      c.Fail(std::string(Variable(v).caption) + " " + Num(1000 * c.SI(v)) +
+             " mm 为负: " + CorrelationOf(v, env.TrayType()) + "超出适用范围");
     }
   }
   if (c.Has({Var::Tao})) {

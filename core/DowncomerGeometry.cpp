@@ -92,6 +92,12 @@ ActiveAreaResult ActiveAreaAndDowncomers(CalcEnv& env) {
   layout.R = D / 2 * 1000;
   layout.r = r * 1000;
   layout.x = x * 1000;
+  // Calming zones, edge zones and downcomers that meet or overlap leave no active area; the
+  // pass stops on that with a message rather than on the inverse sine.
+  if (!(r > 0) || x <= -r) {
+    SetFormula(env.F(Var::Aa), 0);
+    return result;
+  }
   double Aa = 2 * (x * Sqrt(r * r - x * x) + r * r * Asin(x / r));
 
   if (n > 1) {

@@ -249,11 +249,11 @@ void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
                                 " 小于 1.1: 孔互相重叠。请增大孔距 tD 或减小孔径 DoD。");
   }
   GuardedStep(env, Var::n, "孔数与开孔率",
-       {Var::ktd, Var::Aa, Var::Do, Var::Vs, Var::t, Var::nb, Var::D, Var::Denv},
-       [&] { HoleCount(env); });
+              {Var::ktd, Var::Aa, Var::Do, Var::Vs, Var::t, Var::nb, Var::D, Var::Denv},
+              [&] { HoleCount(env); });
   GuardedStep(env, Var::hp, "板压降",
-       {Var::Vs, Var::n, Var::Do, Var::D, Var::Denv, Var::Denl, Var::TT, Var::Ls, Var::Lw},
-       [&] { TrayPressureDrop(env); });
+              {Var::Vs, Var::n, Var::Do, Var::D, Var::Denv, Var::Denl, Var::TT, Var::Ls, Var::Lw},
+              [&] { TrayPressureDrop(env); });
   if (sender) DenvDExit(env, sender);
 }
 

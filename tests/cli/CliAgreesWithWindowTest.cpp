@@ -86,9 +86,9 @@ std::string Slurp(FILE* in) {
 CliResult Calc(const std::string& args) {
   std::string errFile = (Scratch() / "stderr.txt").string();
   // Qt warns on stderr without a runtime folder of the user's own.
-  std::string command = "XDG_RUNTIME_DIR='" + Scratch().Path().string() + "' " + std::string(KOLVANE_CLI) +
-                        " calc --params /nonexistent/Params.ini --json " + args + " 2>'" + errFile +
-                        "'";
+  std::string command =
+      "XDG_RUNTIME_DIR='" + Scratch().Path().string() + "' " + std::string(KOLVANE_CLI) +
+      " calc --params /nonexistent/Params.ini --json " + args + " 2>'" + errFile + "'";
   CliResult r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;

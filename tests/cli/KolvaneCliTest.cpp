@@ -39,7 +39,8 @@ TEST(KolvaneCli, ExampleCaseSettlesAndSucceeds) {
   CliRun r = RunCli(kExample + " --json");
   ASSERT_EQ(r.status, 0) << r.out;
   auto result = nlohmann::json::parse(r.out);
-  EXPECT_EQ(result["messages"], nlohmann::json::array({"计算开始...", "计算成功!", "设计校核: 全部通过"}));
+  EXPECT_EQ(result["messages"],
+            nlohmann::json::array({"计算开始...", "计算成功!", "设计校核: 全部通过"}));
   std::map<std::string, nlohmann::json> fields;
   for (const auto& f : result["fields"])
     fields[f["name"]] = f;

@@ -24,7 +24,9 @@ struct MassFlowRelation : ::testing::Test {
   TEditD& denv = form.Field(Var::Denv);
   TColor red = RelationColor(1);
 
-  TEditD* Solve() { return SolveRelation({&wv, &vs, &denv}, red, MassFlowResidual, "Wv = Vs × Denv"); }
+  TEditD* Solve() {
+    return SolveRelation({&wv, &vs, &denv}, red, MassFlowResidual, "Wv = Vs × Denv");
+  }
 };
 
 TEST_F(MassFlowRelation, SolvesTheOneOpenMember) {

@@ -11,7 +11,6 @@
 namespace kolvane::test {
 namespace {
 
-
 TEST_F(EngineFixture, NothingRunsUnlessDueAndEnabled) {
   EnterSieveCase();
   DenvDExit(env, nullptr);  // RecalcPending is false
@@ -167,7 +166,8 @@ TEST_F(EngineFixture, TheSourcesNoticeGoesToTheMessageArea) {
 TEST_F(EngineFixture, OnePassCompletesANewCase) {
   EnterSieveCase();
   Pass();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"计算开始...", "计算成功!", "设计校核: 全部通过"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"计算开始...", "计算成功!", "设计校核: 全部通过"}));
   EXPECT_EQ(env.status.outcome, PassOutcome::Succeeded);
   EXPECT_TRUE(env.resultsValid);
   EXPECT_FALSE(form.RecalcPending());

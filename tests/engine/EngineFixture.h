@@ -62,6 +62,4 @@ inline bool Has(const std::vector<std::string>& lines, const std::string& line) 
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-
-
 }  // namespace kolvane::test

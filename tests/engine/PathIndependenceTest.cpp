@@ -47,12 +47,24 @@ std::vector<TypedCase> Cases() {
                    0,
                    0,
                    0,
-                   {{Var::Denv, "2.88"},   {Var::Vs, "1.804"},   {Var::kb, "0.6"},
-                    {Var::Denl, "850.19"}, {Var::Sl, "0.02067"}, {Var::Ls, "0.00049"},
-                    {Var::HT, "0.45"},     {Var::DCN, "1"},      {Var::Ws, "0.07"},
-                    {Var::Wc, "0.05"},     {Var::kf, "75"},      {Var::kwd, "70"},
-                    {Var::Hw, "0.05"},     {Var::Hn, "0"},       {Var::Ho, "0.025"},
-                    {Var::Do, "0.005"},    {Var::TT, "0.003"},   {Var::t, "0.015"}}});
+                   {{Var::Denv, "2.88"},
+                    {Var::Vs, "1.804"},
+                    {Var::kb, "0.6"},
+                    {Var::Denl, "850.19"},
+                    {Var::Sl, "0.02067"},
+                    {Var::Ls, "0.00049"},
+                    {Var::HT, "0.45"},
+                    {Var::DCN, "1"},
+                    {Var::Ws, "0.07"},
+                    {Var::Wc, "0.05"},
+                    {Var::kf, "75"},
+                    {Var::kwd, "70"},
+                    {Var::Hw, "0.05"},
+                    {Var::Hn, "0"},
+                    {Var::Ho, "0.025"},
+                    {Var::Do, "0.005"},
+                    {Var::TT, "0.003"},
+                    {Var::t, "0.015"}}});
   return cases;
 }
 
@@ -128,9 +140,10 @@ TEST_P(PathIndependence, AnyTypingOrderSettlesWhereEnteringAtOnceDoes) {
   EnterAtOnce(atOnce, c);
   ASSERT_EQ(atOnce.env.status.outcome, PassOutcome::Succeeded) << c.name;
   std::mt19937 random(20261213);
-  for (int order = 0; order < 20; ++order) {
+  // The case's own order first (for the textbook case the window's), then 20 random ones.
+  for (int order = 0; order <= 20; ++order) {
     std::vector<std::pair<Var, std::string>> inputs = c.inputs;
-    std::shuffle(inputs.begin(), inputs.end(), random);
+    if (order > 0) std::shuffle(inputs.begin(), inputs.end(), random);
     // The tray type is picked at some point of the typing, as a list choice runs its passes.
     size_t pickAt = std::uniform_int_distribution<size_t>(0, inputs.size())(random);
     Window typed;

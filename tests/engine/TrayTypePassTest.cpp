@@ -256,6 +256,91 @@ TEST_F(EngineFixture, ZeroHolesStopTheTrayPass) {
   EXPECT_EQ(F(Var::n).Text(), "");
 }
 
+// Values the program writes on its own follow what they came from until the user types them; a
+// typed value, or one read from a file, stays.
+TEST_F(EngineFixture, ProgramDefaultsFollowTheirSourceUntilTyped) {
+  EnterSieveCase();
+  Enter(Var::Do, "");  // the default hole of 50 mm, and the pitch estimated for it
+  Pass();
+  ASSERT_EQ(F(Var::Do).Text(), "0.05");
+  double estimatedFor50 = SI(Var::t);
+  EXPECT_GT(estimatedFor50, 0.1);
+  Enter(Var::Do, "0.005");
+  Pass();
+  EXPECT_LT(SI(Var::t), 0.03);  // estimated again for the hole the user typed
+  EXPECT_GE(SI(Var::ktd), 1.1);
+  Enter(Var::t, "0.016");
+  Pass();
+  Enter(Var::Do, "0.006");
+  Pass();
+  EXPECT_EQ(F(Var::t).Text(), "0.016");  // typed: it stays
+
+  // The panel count follows the diameter.
+  EngineCase k;
+  k.EnterSieveCase();
+  k.Enter(Var::nb, "");
+  k.Pass();
+  std::string panels = k.F(Var::nb).Text();
+  k.Enter(Var::Vs, "3.6");  // a much wider column
+  k.Pass();
+  EXPECT_NE(k.F(Var::nb).Text(), panels);
+  k.Enter(Var::nb, "2");
+  k.Enter(Var::Vs, "0.9");
+  k.Pass();
+  EXPECT_EQ(k.F(Var::nb).Text(), "2");
+
+  // The tray spacing guessed from the vapour load follows it.
+  EngineCase h;
+  h.EnterSieveCase();
+  h.Enter(Var::HT, "");
+  h.Pass();
+  EXPECT_EQ(h.F(Var::HT).Text(), "0.45");
+  h.Enter(Var::Vs, "10");
+  h.Pass();
+  EXPECT_GT(h.SI(Var::HT), 0.45);
+
+  // The plate thickness of a valve tray follows the valve weight.
+  EngineCase v;
+  v.EnterSieveCase();
+  v.form.TrayType().SetItemIndex(kFloatValve);
+  v.Enter(Var::TT, "");
+  v.Enter(Var::Do, "0.039");
+  v.Pass();
+  EXPECT_EQ(v.F(Var::TT).Text(), "0.002");
+  v.form.ValveWeight().UserSelect(1);
+  EXPECT_EQ(v.F(Var::TT).Text(), "0.0015");
+}
+
+// A tray with no room for holes, or an open area above the whole area, produces no hole count,
+// velocities or pressure drops, and no success: the pass stops and says what to change.
+TEST_F(EngineFixture, ImpossibleTraysStopWithWhatToChange) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Var, const char*>> inputs;  // on top of the sieve case
+    const char* said;
+  };
+  const Case cases[] = {
+      {"zones and downcomers take the whole tray", {{Var::Ws, "0.5"}}, "开孔区面积"},
+      {"panel joints take every row of holes", {{Var::nb, "90"}}, "孔数"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineCase k;
+    k.EnterSieveCase();
+    k.Pass();
+    for (const auto& [v, text] : c.inputs)
+      k.Enter(v, text);
+    EXPECT_TRUE(k.PassStops());
+    EXPECT_EQ(k.env.status.outcome, PassOutcome::Stopped);
+    if (c.said) {
+      EXPECT_NE(k.env.status.reason.find(c.said), std::string::npos) << k.env.status.reason;
+    }
+    EXPECT_EQ(std::find(k.Messages().begin(), k.Messages().end(), "计算成功!"), k.Messages().end());
+    for (Var v : {Var::n, Var::koa, Var::Uo, Var::Fo, Var::Hd, Var::hp})
+      EXPECT_EQ(k.F(v).Text(), "") << Variable(v).stem;
+  }
+}
+
 TEST_F(EngineFixture, ChoosingAListItemRunsBothPasses) {
   EnterSieveCase();
   Pass();
