@@ -25,6 +25,10 @@ struct TypedCase {
   std::vector<std::pair<Var, std::string>> inputs;  // SI texts
 };
 
+void PrintTo(const TypedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 Var VarOf(const std::string& stem) {
   for (const VariableDef& def : Variables())
     if (def.stem == stem) return def.var;
