@@ -75,7 +75,7 @@ void FailComputing(const TEditD& result, std::string_view how,
 
 const TEditD* FirstNonNumber(std::span<TEditD* const> fields) {
   for (const TEditD* f : fields) {
-    if (!IsBlank(f->Text()) && !TryParseNumber(Trim(f->Text()))) return f;
+    if (!f->HoldsNumber() && !IsBlank(f->Text())) return f;
   }
   return nullptr;
 }

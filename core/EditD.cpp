@@ -69,11 +69,16 @@ void TEditD::SetMyLabel(const TLabel* label) {
   labelName_ = label ? label->Name() : "";
 }
 
-double TEditD::ValueSI() const {
+bool TEditD::HoldsNumber() const {
   if (!parsed_) {
     number_ = TryParseNumber(Trim(Text()));
     parsed_ = true;
   }
+  return number_.has_value();
+}
+
+double TEditD::ValueSI() const {
+  HoldsNumber();
   // No number: the parser says why.
   if (!number_) return ParseNumber(Trim(Text())) * exchange_;
   return *number_ * exchange_;

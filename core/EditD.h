@@ -58,6 +58,8 @@ class TEditD : public TEdit {
   TLabel* MyLabel() const;
   void SetMyLabel(const TLabel* label);
 
+  // True when the trimmed text reads as a number (parsed once until the text changes).
+  bool HoldsNumber() const;
   // The trimmed text as a number times Exchange; EConvertError when empty or not a number.
   double ValueSI() const;
   // Writes x / Exchange in the 15-digit stored form.

@@ -84,16 +84,17 @@ double SecantSolve(WorkVector work, int index, RelationResidual residual, double
   }
 }
 
-bool RelationHolds(const WorkVector& work, int index, RelationResidual residual) {
-  WorkVector w = work;
-  double& x = w[static_cast<size_t>(index)];
-  double at = x;
-  double f = residual(w.data());
+bool RelationHolds(WorkVector& work, int index, RelationResidual residual) {
+  double& x = work[static_cast<size_t>(index)];
+  const double at = x;
+  double f = residual(work.data());
   if (f == 0) return true;
   if (!std::isfinite(f) || at == 0) return false;
   double h = at * kCheckStep;
   x = at + h;
-  double slope = (residual(w.data()) - f) / h;
+  double moved = residual(work.data());
+  x = at;
+  double slope = (moved - f) / h;
   // A residual that does not move with the member (its terms dwarf it) cannot confirm it.
   if (!(std::fabs(slope) > 0) || !std::isfinite(slope)) return false;
   return std::fabs(f / slope / at) <= kSolverCheck;
@@ -173,13 +174,11 @@ double BracketSolve(WorkVector work, int index, RelationResidual residual, doubl
   return root;
 }
 
-double SolveMember(const WorkVector& work, int index, RelationResidual residual, double start) {
-  double x;
+double SolveMember(WorkVector work, int index, RelationResidual residual, double start) {
   try {
-    x = SecantSolve(work, index, residual, kSolverStep, start);
-    WorkVector at = work;
-    at[static_cast<size_t>(index)] = x;
-    if (RelationHolds(at, index, residual)) return x;
+    double x = SecantSolve(work, index, residual, kSolverStep, start);
+    work[static_cast<size_t>(index)] = x;
+    if (RelationHolds(work, index, residual)) return x;
   } catch (const EMathError&) {
     // A secant that overflows or never settles may still have a root to bracket.
   }

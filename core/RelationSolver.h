@@ -58,7 +58,8 @@ double SecantSolve(WorkVector work, int index, RelationResidual residual, double
 
 // True when the relation holds at work[index]: the relative change of that member that would
 // still zero the residual is below kSolverCheck, whatever the scale of the relation's terms.
-bool RelationHolds(const WorkVector& work, int index, RelationResidual residual);
+// The entry is evaluated in place and left as it was found.
+bool RelationHolds(WorkVector& work, int index, RelationResidual residual);
 
 // The root of the residual in work[index] by bracketing: a sign change is looked for over every
 // decade of both signs, then halved down in the logarithm, so that no jump of scale can stall
@@ -66,7 +67,7 @@ bool RelationHolds(const WorkVector& work, int index, RelationResidual residual)
 double BracketSolve(WorkVector work, int index, RelationResidual residual, double near);
 
 // The secant from `start`; where it ends without the relation holding, bracketing.
-double SolveMember(const WorkVector& work, int index, RelationResidual residual, double start);
+double SolveMember(WorkVector work, int index, RelationResidual residual, double start);
 
 // Solves, updates or withdraws the one member the relation may write. Returns the field written
 // or cleared (the caller then restarts its pass), or nullptr. A member that cannot be solved is
