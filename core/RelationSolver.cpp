@@ -19,6 +19,12 @@ constexpr double kStepReduction = 0.1;
 constexpr double kCheckStep = 1e-6;  // relative step of the check's slope
 constexpr size_t kMaxMembers = 8;
 
+// The mean in the logarithm of two numbers of one sign, without overflow or underflow at the
+// ends of the range.
+double GeometricMean(double a, double b) {
+  return std::copysign(std::sqrt(std::fabs(a)) * std::sqrt(std::fabs(b)), a);
+}
+
 double CheckedResidual(RelationResidual residual, const double* work) {
   double f = residual(work);
   if (std::isnan(f)) throw EMathError("Invalid floating point operation");
@@ -125,7 +131,7 @@ double BracketSolve(WorkVector work, int index, RelationResidual residual, doubl
       return;
     }
     if (havePrev && (fprev < 0) != (f < 0)) {
-      double mid = prev == 0 || v == 0 ? 0 : std::copysign(std::sqrt(prev * v), v);
+      double mid = prev == 0 || v == 0 ? 0 : GeometricMean(prev, v);
       double distance = near == 0 || mid == 0 || (mid < 0) != (near < 0)
                             ? 1e9
                             : std::fabs(std::log10(mid / near));
@@ -152,8 +158,7 @@ double BracketSolve(WorkVector work, int index, RelationResidual residual, doubl
   double scale = std::max(std::fabs(flo), std::fabs(fhi));
   for (int i = 0; i < 400 && lo != hi; ++i) {
     // Halve in the logarithm while both ends have one sign, so that every decade counts alike.
-    double mid = (lo > 0 && hi > 0) || (lo < 0 && hi < 0) ? std::copysign(std::sqrt(lo * hi), lo)
-                                                          : lo / 2 + hi / 2;
+    double mid = (lo > 0 && hi > 0) || (lo < 0 && hi < 0) ? GeometricMean(lo, hi) : lo / 2 + hi / 2;
     if (mid == lo || mid == hi) break;
     double f;
     if (!at(mid, f)) throw EMathError("Invalid floating point operation");

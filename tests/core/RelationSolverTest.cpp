@@ -152,6 +152,7 @@ TEST(SolveRelation, HoldsAfterAJumpOfManyDecades) {
       {"up to 1e30", 0.0372, 1e30 / 3600},
       {"down to 1e-30", 0.0372, 1e-30},
       {"a tiny stale value", 1e-300, 0.9},
+      {"a root near the top of the range", 0.0372, 1e-290},
   };
   for (const Case& c : cases) {
     KolvaneForm form;
