@@ -38,16 +38,20 @@ bool ProgramMayWrite(const TEditD& f) {
   return IsOpen(f) || f.ProgramValue();
 }
 
+// A pitch ratio the user gave, not one relation 7 computed.
+bool PitchRatioEntered(CalcEnv& env) {
+  const TEditD& ktd = env.F(Var::ktd);
+  return !IsOpen(ktd) && ktd.Color() != RelationColor(7);
+}
+
 // First pitch estimate: the pitch whose open area passes the vapour at the design F-factor. It
 // follows the hole size, loads and area until the user types a pitch.
 void EstimatePitch(CalcEnv& env) {
   int type = env.TrayType();
   if (!IsOneOf(type, {kSieve, kGuidedSieve, kSlantHole})) return;
   // An entered pitch ratio gives the pitch through relation 7 instead.
-  const TEditD& ktdField = env.F(Var::ktd);
-  bool ktdEntered = !IsOpen(ktdField) && ktdField.Color() != RelationColor(7);
   if (!AllFilled({&env.F(Var::Denv), &env.F(Var::Aa), &env.F(Var::Vs), &env.F(Var::Do)}) ||
-      !ProgramMayWrite(env.F(Var::t)) || ktdEntered) {
+      !ProgramMayWrite(env.F(Var::t)) || PitchRatioEntered(env)) {
     return;
   }
   double F0d = type == kSlantHole
@@ -236,6 +240,10 @@ void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
     nb.SetProgramValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
   }
   EstimatePitch(env);
+  // A pitch ratio the user typed gives the pitch through relation 7; a pitch the program filled
+  // in itself makes way for it.
+  TEditD& pitch = env.F(Var::t);
+  if (pitch.ProgramValue() && PitchRatioEntered(env)) pitch.SetText("");
   SolveRelation({&env.F(Var::ktd), &env.F(Var::Do), &env.F(Var::t)}, RelationColor(7),
                 ResidualProduct, "关系7: t = ktd × Do");
   // Overlapping holes: nothing that follows from this pitch is a tray.

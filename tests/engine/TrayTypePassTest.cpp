@@ -275,6 +275,16 @@ TEST_F(EngineFixture, ProgramDefaultsFollowTheirSourceUntilTyped) {
   Pass();
   EXPECT_EQ(F(Var::t).Text(), "0.016");  // typed: it stays
 
+  // A pitch ratio typed later gives the pitch instead of the estimate.
+  ClearComputed(F(Var::t));
+  Pass();
+  ASSERT_TRUE(F(Var::t).ProgramValue());
+  ClearComputed(F(Var::ktd));
+  Enter(Var::ktd, "3");
+  Pass();
+  EXPECT_NEAR(SI(Var::t), 0.018, 1e-12);
+  EXPECT_EQ(F(Var::t).Color(), RelationColor(7));
+
   // The panel count follows the diameter.
   EngineCase k;
   k.EnterSieveCase();
