@@ -135,20 +135,19 @@ std::vector<double> FitColumns(const std::vector<double>& natural, double availa
       w *= available / total;
     return widths;
   }
+  // A column narrower than an equal share keeps its width; the others share what is left in
+  // proportion to their text.
   std::vector<bool> fixed(natural.size(), false);
   double left = available;
-  for (bool changed = true; changed;) {
+  std::size_t open = natural.size();
+  for (bool changed = true; changed && open > 0;) {
     changed = false;
-    double share = 0;
-    for (std::size_t c = 0; c < natural.size(); ++c)
-      if (!fixed[c]) share += natural[c];
+    const double equal = left / static_cast<double>(open);
     for (std::size_t c = 0; c < natural.size(); ++c) {
-      if (fixed[c]) continue;
-      const double w = std::max(minimum, left * natural[c] / share);
-      if (natural[c] <= w) {  // a narrow column keeps its own width
-        widths[c] = natural[c];
+      if (!fixed[c] && natural[c] <= equal) {
         fixed[c] = true;
         left -= natural[c];
+        --open;
         changed = true;
       }
     }
