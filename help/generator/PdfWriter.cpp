@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
+
 namespace kolvane::manual {
 
 namespace {
@@ -162,7 +164,9 @@ void PdfWriter::DrawTocEntry(const Unit& u, double x, double y) {
   const double numberX = right - Typesetter::Width(number.get());
   Show(cr_, number.get(), numberX,
        y + baseline - pango_units_to_double(pango_layout_get_baseline(number.get())));
-  for (double dot = x + end + 6; dot < numberX - 4; dot += 4) {
+  // Dots on a grid from the margin line up from entry to entry.
+  const double firstDot = page_.left + std::ceil((x + end + 6 - page_.left) / 4) * 4;
+  for (double dot = firstDot; dot < numberX - 4; dot += 4) {
     cairo_new_path(cr_);
     cairo_arc(cr_, dot, y + baseline - 1, 0.55, 0, 6.2832);
     cairo_fill(cr_);
