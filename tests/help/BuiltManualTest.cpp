@@ -61,7 +61,7 @@ std::string FirstParagraph(const std::string& heading) {
           !line.empty() && line[0] != '#' && line[0] != '-' && line[0] != '|' && line[0] != ' ';
       if (plain)
         paragraph += line;
-      else if (!paragraph.empty() || line.starts_with("# ") || line.starts_with("## "))
+      else if (!paragraph.empty())  // a chapter may open with a topic heading first
         return std::regex_replace(paragraph, std::regex("`|\\*\\*"), "");
     }
   }
