@@ -11,7 +11,9 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfSearchModel>
+#include <QPdfSelection>
 #include <QPdfView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -30,7 +32,8 @@ constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 8.0;
 
-// A search hit as one plain line: its page, the match and the words around it.
+// A search hit as one plain line: its page and the line of text it is on. The model's own
+// context texts are not used: Qt 6.4 gives every hit on a page the first hit's context.
 class SearchResultText : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -39,23 +42,40 @@ class SearchResultText : public QIdentityProxyModel {
     auto* search = static_cast<QPdfSearchModel*>(sourceModel());
     const QModelIndex source = mapToSource(index);
     const int page = source.data(int(QPdfSearchModel::Role::Page)).toInt();
-    return QString("第 %1 页：%2【%3】%4")
-        .arg(page + 1)
-        .arg(source.data(int(QPdfSearchModel::Role::ContextBefore)).toString().trimmed(),
-             search->searchString(),
-             source.data(int(QPdfSearchModel::Role::ContextAfter)).toString().trimmed());
+    const int nth = source.data(int(QPdfSearchModel::Role::IndexOnPage)).toInt();
+    return QString("第 %1 页：%2").arg(page + 1).arg(HitLine(search, page, nth));
   }
+
+ private:
+  // The line around the page's nth match, as the page's text layer has it.
+  static QString HitLine(QPdfSearchModel* search, int page, int nth) {
+    const QString term = search->searchString();
+    if (!search->document() || term.isEmpty()) return term;
+    const QString text = search->document()->getAllText(page).text();
+    qsizetype at = -1;
+    for (int i = 0; i <= nth; ++i) {
+      at = text.indexOf(term, at + 1, Qt::CaseInsensitive);
+      if (at < 0) return term;
+    }
+    static const QRegularExpression lineBreak("[\\r\\n]");
+    const qsizetype start = text.lastIndexOf(lineBreak, at) + 1;
+    qsizetype end = text.indexOf(lineBreak, at + term.size());
+    if (end < 0) end = text.size();
+    const qsizetype from = std::max(start, at - kContext);
+    const qsizetype to = std::min(end, at + term.size() + kContext);
+    return text.mid(from, to - from).simplified();
+  }
+  static constexpr qsizetype kContext = 30;
 };
 
-std::optional<int> FindTitle(const QAbstractItemModel& model, const QModelIndex& parent,
-                             const QString& title) {
+QModelIndex FindTitle(const QAbstractItemModel& model, const QModelIndex& parent,
+                      const QString& title) {
   for (int row = 0; row < model.rowCount(parent); ++row) {
     const QModelIndex index = model.index(row, 0, parent);
-    if (index.data(int(QPdfBookmarkModel::Role::Title)).toString() == title)
-      return index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
-    if (auto page = FindTitle(model, index, title)) return page;
+    if (index.data(int(QPdfBookmarkModel::Role::Title)).toString() == title) return index;
+    if (QModelIndex inner = FindTitle(model, index, title); inner.isValid()) return inner;
   }
-  return std::nullopt;
+  return {};
 }
 
 QToolButton* Button(const QString& text, const QString& hint, QWidget* parent) {
@@ -177,8 +197,23 @@ void HelpViewer::SetDocument(std::unique_ptr<QPdfDocument> document) {
   GoToPage(0);
 }
 
-std::optional<int> HelpViewer::BookmarkPage(const QString& title) const {
+QModelIndex HelpViewer::BookmarkIndex(const QString& title) const {
   return FindTitle(*bookmarkModel_, QModelIndex(), title);
+}
+
+std::optional<int> HelpViewer::BookmarkPage(const QString& title) const {
+  const QModelIndex index = BookmarkIndex(title);
+  if (!index.isValid()) return std::nullopt;
+  return index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+}
+
+bool HelpViewer::GoToBookmark(const QString& title) {
+  const QModelIndex index = BookmarkIndex(title);
+  if (!index.isValid()) return false;
+  GoToPage(index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
+  bookmarks_->setCurrentIndex(index);
+  bookmarks_->scrollTo(index);
+  return true;
 }
 
 void HelpViewer::GoToPage(int page) {
@@ -221,6 +256,9 @@ void HelpViewer::FitWidth() {
 
 void HelpViewer::ShowPageNumber() {
   const int page = CurrentPage();
+  const QModelIndex marked = bookmarks_->currentIndex();
+  if (marked.isValid() && marked.data(int(QPdfBookmarkModel::Role::Page)).toInt() != page)
+    bookmarks_->setCurrentIndex({});
   const int pages = document_ ? document_->pageCount() : 0;
   const QSignalBlocker quiet(pageNumber_);
   pageNumber_->setValue(page + 1);
@@ -251,12 +289,19 @@ void QtManualViewer::Show() {
 }
 
 std::optional<int> QtManualViewer::FindBookmark(const std::string& title) const {
+  found_.reset();
   if (!window_) return std::nullopt;
-  return window_->BookmarkPage(QString::fromStdString(title));
+  std::optional<int> page = window_->BookmarkPage(QString::fromStdString(title));
+  if (page) found_.emplace(title, *page);
+  return page;
 }
 
 void QtManualViewer::GoToPage(int page) {
-  if (window_) window_->GoToPage(page);
+  if (!window_) return;
+  if (found_ && found_->second == page)
+    window_->GoToBookmark(QString::fromStdString(found_->first));
+  else
+    window_->GoToPage(page);
 }
 
 }  // namespace kolvane::ui

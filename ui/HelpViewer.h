@@ -1,9 +1,12 @@
 #pragma once
 // The manual's window: the pages with the bookmarks beside them, page and zoom controls and a
 // text search. It is one non-modal window, reused for every call of help.
+#include <QModelIndex>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "help/ManualViewer.h"
 
@@ -32,6 +35,8 @@ class HelpViewer : public QWidget {
   QPdfDocument* Document() const { return document_.get(); }
   // The page (from 0) of the first bookmark, in outline order, titled exactly so.
   std::optional<int> BookmarkPage(const QString& title) const;
+  // Goes to the bookmark's page and marks it in the panel.
+  bool GoToBookmark(const QString& title);
   void GoToPage(int page);
   int CurrentPage() const;
   void ZoomIn();
@@ -50,6 +55,7 @@ class HelpViewer : public QWidget {
   QPdfSearchModel* SearchModel() const { return searchModel_; }
 
  private:
+  QModelIndex BookmarkIndex(const QString& title) const;
   void ShowPageNumber();
   // The zoom the view draws with, also while it fits the width.
   double EffectiveZoom() const;
@@ -84,6 +90,8 @@ class QtManualViewer : public help::ManualViewer {
 
  private:
   std::unique_ptr<HelpViewer> window_;
+  // The bookmark last looked up, so that going to its page marks it in the panel.
+  mutable std::optional<std::pair<std::string, int>> found_;
 };
 
 }  // namespace kolvane::ui

@@ -37,11 +37,17 @@ void CollectBookmarks(const QAbstractItemModel& model, const QModelIndex& parent
   }
 }
 
-// A blank page after the topics, so that every topic's page can scroll to the top.
+// Two topics share a page; a blank page after the topics lets every topic's page scroll to
+// the top.
 std::vector<FixtureBookmark> ManualBookmarks() {
   auto bookmarks = test::StandardFixtureBookmarks();
+  bookmarks.push_back({"液相密度 ", 2});
   bookmarks.push_back({"附录 ", 5});
   return bookmarks;
+}
+
+QString MarkedBookmark(const HelpViewer& viewer) {
+  return viewer.Bookmarks()->currentIndex().data(int(QPdfBookmarkModel::Role::Title)).toString();
 }
 
 class HelpViewerTest : public ::testing::Test {
@@ -64,8 +70,10 @@ class HelpViewerTest : public ::testing::Test {
 TEST_F(HelpViewerTest, BookmarkTitlesComeBackWithTheirTrailingBlank) {
   std::vector<std::pair<std::string, int>> read;
   CollectBookmarks(*window->BookmarkModel(), QModelIndex(), read);
-  EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{
-                      {"第一章 绪论 ", 0}, {"气相密度 ", 1}, {"塔径 ", 2}, {"附录 ", 4}}));
+  EXPECT_EQ(
+      read,
+      (std::vector<std::pair<std::string, int>>{
+          {"第一章 绪论 ", 0}, {"气相密度 ", 1}, {"液相密度 ", 1}, {"塔径 ", 2}, {"附录 ", 4}}));
   EXPECT_EQ(window->Document()->pageCount(), 5);
 }
 
@@ -94,7 +102,7 @@ TEST_F(HelpViewerTest, WindowIsATopLevelNonModalWindowWithTheBookmarkPanel) {
 
 TEST_F(HelpViewerTest, ClickingABookmarkGoesToItsPage) {
   QTreeView* tree = window->Bookmarks();
-  const std::pair<int, int> cases[] = {{2, 2}, {1, 1}, {0, 0}, {3, 4}};
+  const std::pair<int, int> cases[] = {{3, 2}, {1, 1}, {0, 0}, {4, 4}, {2, 1}};
   for (const auto& [row, page] : cases) {
     const QModelIndex index = tree->model()->index(row, 0);
     const QRect rect = tree->visualRect(index);
@@ -102,7 +110,11 @@ TEST_F(HelpViewerTest, ClickingABookmarkGoesToItsPage) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(window->CurrentPage(), page) << row;
     EXPECT_EQ(window->PageNumber()->value(), page + 1) << row;
+    EXPECT_EQ(window->Bookmarks()->currentIndex(), index) << row;
   }
+  // Leaving the bookmark's page leaves no stale mark.
+  window->PreviousPage()->click();
+  EXPECT_FALSE(window->Bookmarks()->currentIndex().isValid());
 }
 
 TEST_F(HelpViewerTest, PageButtonsAndPageNumberMoveThroughTheManual) {
@@ -145,17 +157,22 @@ TEST_F(HelpViewerTest, ZoomStepsFromTheFittedWidthAndBack) {
   EXPECT_NEAR(view->zoomFactor(), in, 1e-9);
 }
 
-TEST_F(HelpViewerTest, SearchListsTheTextsPagesAndGoesToAHit) {
+TEST_F(HelpViewerTest, SearchListsEachHitWithItsOwnLineAndGoesToIt) {
   window->SidePanel()->setCurrentIndex(1);
-  window->SearchField()->setText("气相密度");  // QTest types ASCII only
+  window->SearchField()->setText("相密度");  // QTest types ASCII only
   QListView* results = window->SearchResults();
   // The model searches page by page on a timer.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return results->model()->rowCount() >= 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results->model()->rowCount() >= 2; }, 5000));
   QTest::qWait(200);
-  const QModelIndex hit = results->model()->index(0, 0);
-  EXPECT_TRUE(hit.data().toString().startsWith("第 2 页")) << hit.data().toString().toStdString();
-  results->activated(hit);
-  EXPECT_EQ(window->CurrentPage(), 1);
+  const QStringList expected = {"第 2 页：气相密度", "第 2 页：液相密度"};
+  ASSERT_EQ(results->model()->rowCount(), expected.size());
+  for (int row = 0; row < expected.size(); ++row) {
+    const QModelIndex hit = results->model()->index(row, 0);
+    EXPECT_EQ(hit.data().toString(), expected[row]);
+    window->GoToPage(4);
+    results->activated(hit);
+    EXPECT_EQ(window->CurrentPage(), 1) << row;
+  }
 }
 
 TEST_F(HelpViewerTest, EscapeClosesTheWindow) {
@@ -223,6 +240,7 @@ TEST_F(HelpCommandsTest, CommandsOpenTheViewerAtTheirTopic) {
   };
   const Case cases[] = {
       {"F1 in DenvD", [this] { F1In(Var::Denv); }, "气相密度 ", 1},
+      {"F1 in DenlD, on the same page", [this] { F1In(Var::Denl); }, "液相密度 ", 1},
       {"menu item after F1 elsewhere",
        [this] {
          F1In(Var::D);
@@ -249,6 +267,7 @@ TEST_F(HelpCommandsTest, CommandsOpenTheViewerAtTheirTopic) {
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), "Kolvane 帮助");
     EXPECT_EQ(viewer->CurrentPage(), c.page);
+    EXPECT_EQ(MarkedBookmark(*viewer).toStdString(), c.topic);
   }
   EXPECT_EQ(ManualWindows(), 1);
 }
