@@ -34,6 +34,7 @@
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
 #include "ui/Fonts.h"
+#include "ui/HelpViewer.h"
 #include "ui/NumericField.h"
 #include "ui/ReportView.h"
 #include "ui/SettingsDialog.h"
@@ -64,7 +65,6 @@ bool ChangesNumber(const QKeyEvent* key) {
   return c == ' ' || c == '+' || c == '-' || c.isDigit() || c == 'E' || c == 'e';
 }
 
-constexpr const char* kManualMissing = "帮助文档尚未提供。";
 constexpr const char* kNoPrinter = "没有可用的打印机";
 constexpr const char* kPrintFailed = "打印失败";
 constexpr const char* kPublisherNotice = "kolvane — 塔板流体力学计算";
@@ -160,7 +160,10 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
       env_(form_, params, host, cfactor),
       painter_(env_),
       recent_(host, programDir / "kolvane"),
-      commands_(form_, env_, params, recent_, host, programDir) {
+      commands_(form_, env_, params, recent_, host, programDir),
+      manualViewer_(std::make_unique<QtManualViewer>()),
+      help_(std::make_unique<help::HelpManual>(*manualViewer_, host,
+                                               help::ManualCandidates(programDir))) {
   env_.calcEnabled = false;
   setFont(ProgramFont());
   setWindowTitle(Q(commands_.Caption()));
@@ -526,7 +529,7 @@ void TFormKolvane::BuildMenus() {
 
   menuBar()->addAction("&A 关于", this, [this] { About(); });
   QMenu* help = menuBar()->addMenu("&H 帮助");
-  help->addAction("&D 帮助文档", this, [this] { ShowManual(); });
+  help->addAction("&D 帮助文档", this, [this] { ShowManual(); })->setObjectName("MHPDF");
   help->addAction("&A 关于Kolvane", this, [this] { About(); });
   menuBar()->addAction("&E 结束", this, [this] { Exit(); });
 }
@@ -634,19 +637,22 @@ void TFormKolvane::MRPrintRepClick() {
   });
 }
 
+HelpViewer* TFormKolvane::ManualWindow() const {
+  return manualViewer_->Window();
+}
+
 void TFormKolvane::ShowManual() {
-  host_.MessageBox({kManualMissing, "", MsgIcon::Information});
+  Guarded([this] { help_->MHPDFClick(); });
 }
 
 void TFormKolvane::FieldHelp(const NumericField& field) {
-  const TLabel* label = field.Model().MyLabel();
-  const std::string topic = (label ? label->Caption() : std::string()) + " ";
-  host_.MessageBox({std::string(kManualMissing) + "\n主题：" + topic, "", MsgIcon::Information});
+  Guarded([&] { help_->FieldKeyF1(field.Model()); });
 }
 
 void TFormKolvane::WhatsThis() {
-  // Only a numeric field has a topic in the manual.
-  if (dynamic_cast<NumericField*>(QApplication::focusWidget())) ShowManual();
+  // The toolbar takes no focus; only a numeric field has a topic in the manual.
+  auto* field = dynamic_cast<NumericField*>(QApplication::focusWidget());
+  Guarded([&] { help_->SBHPDFClick(field ? &field->Model() : nullptr); });
 }
 
 void TFormKolvane::ClearField() {

@@ -10,6 +10,7 @@
 #include "core/Calculation.h"
 #include "core/KolvaneForm.h"
 #include "diagrams/LoadDiagramPainter.h"
+#include "help/HelpManual.h"
 #include "project/MruUnit.h"
 #include "project/ProjectCommands.h"
 
@@ -33,7 +34,9 @@ class TFormParams;
 namespace kolvane::ui {
 
 class ChoiceBox;
+class HelpViewer;
 class NumericField;
+class QtManualViewer;
 
 class TFormKolvane : public QMainWindow {
   Q_OBJECT
@@ -70,6 +73,9 @@ class TFormKolvane : public QMainWindow {
   QPrinter* printer = nullptr;
   // Shows the control, switching to its page, and gives it the focus.
   void FocusComponent(const TComponent& component);
+  // The manual's window, null until the manual has been shown.
+  HelpViewer* ManualWindow() const;
+  const help::HelpManual& Help() const { return *help_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +112,7 @@ class TFormKolvane : public QMainWindow {
   // Runs a printout on the chosen or the default printer; says so when there is none.
   template <class F>
   void WithPrinter(F&& print);
+  // The help commands: the menu item, F1 in a field, what's-this.
   void ShowManual();
   void FieldHelp(const NumericField& field);
   void WhatsThis();
@@ -127,6 +134,8 @@ class TFormKolvane : public QMainWindow {
   MenuModel fileMenuModel_;
   // Every command by name; its menu item and toolbar button share the action.
   std::unordered_map<std::string, QAction*> actions_;
+  std::unique_ptr<QtManualViewer> manualViewer_;
+  std::unique_ptr<help::HelpManual> help_;
 
   QTabWidget* pages_ = nullptr;
   QTextEdit* report_ = nullptr;

@@ -28,7 +28,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    std::filesystem::path programDir = dir.path().toStdString();
+    std::filesystem::path programDir = ProgramDir();
+    std::filesystem::create_directories(programDir);
     params = std::make_unique<TFormParams>(programDir / "Params.ini");
     window = std::make_unique<TFormKolvane>(*params, *cfactor, host, programDir);
     window->show();
@@ -111,6 +112,9 @@ class MainWindowTest : public ::testing::Test {
     window->printer = printer.get();
     return printer;
   }
+
+  // The folder the window takes for the program's: Params.ini, Manual.pdf.
+  virtual std::filesystem::path ProgramDir() const { return dir.path().toStdString(); }
 
   std::string TempFile(const char* name) const {
     return (std::filesystem::path(dir.path().toStdString()) / name).string();

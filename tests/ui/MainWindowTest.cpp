@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenuBar>
+#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressBar>
@@ -28,10 +29,12 @@
 #include "core/VariableCatalogue.h"
 #include "diagrams/DiagramColors.h"
 #include "settings/UnitParams.h"
+#include "tests/support/FixtureManual.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SieveCase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/NumericField.h"
 
@@ -243,9 +246,13 @@ TEST_F(MainWindowTest, LinksReportTheirErrorFromMenuAndToolBar) {
   EXPECT_EQ(host.boxes[1].text, "Hysys错误！");
 }
 
-TEST_F(MainWindowTest, HelpManualIsAnnouncedAsMissing) {
+TEST_F(MainWindowTest, HelpMenuWithoutAManualSaysWhereItLooked) {
   Item(Menu("&H 帮助"), "&D 帮助文档")->trigger();
   ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].icon, MsgIcon::Error);
+  EXPECT_NE(host.boxes[0].text.find((ProgramDir() / "Manual.pdf").string()), std::string::npos)
+      << host.boxes[0].text;
+  EXPECT_EQ(window->ManualWindow(), nullptr);
   Item(Menu("&H 帮助"), "&A 关于Kolvane")->trigger();
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[1].caption, "欢迎使用");
@@ -451,17 +458,26 @@ TEST_F(MainWindowTest, F1InAFieldNamesTheTopicOfItsLabel) {
   const TLabel* label = field->Model().MyLabel();
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(label->Caption().empty());
+  test::MakeFixtureManual(ProgramDir() / "Manual.pdf",
+                          {{"第一章 绪论 ", 1}, {label->Caption() + " ", 2}, {"附录 ", 3}});
   field->setFocus(Qt::TabFocusReason);
   QTest::keyClick(field, Qt::Key_F1);
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_NE(host.boxes[0].text.find("帮助文档尚未提供"), std::string::npos);
-  EXPECT_TRUE(host.boxes[0].text.ends_with(label->Caption() + " ")) << host.boxes[0].text;
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(window->Help().HelpTopic(), label->Caption() + " ");
+  HelpViewer* viewer = window->ManualWindow();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->CurrentPage(), 1);
   // Elsewhere F1 does nothing.
+  const QPdfDocument* shown = viewer->Document();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   window->Pages()->setCurrentWidget(window->Report());
   window->Report()->setFocus();
   ASSERT_TRUE(window->Report()->hasFocus());
   QTest::keyClick(window->Report(), Qt::Key_F1);
-  EXPECT_EQ(host.boxes.size(), 1u);
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(viewer->Document(), shown);
 }
 
 TEST_F(MainWindowTest, ClearAnsweredNoKeepsAComputedNumberButFreesTheField) {

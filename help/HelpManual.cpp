@@ -1,0 +1,61 @@
+#include "help/HelpManual.h"
+
+#include <system_error>
+#include <utility>
+
+namespace kolvane::help {
+
+std::vector<std::filesystem::path> ManualCandidates(const std::filesystem::path& programDir) {
+  return {programDir / kManualFileName,
+          (programDir / ".." / "share" / "kolvane" / kManualFileName).lexically_normal()};
+}
+
+std::string FieldTopic(const TEditD& field) {
+  const TLabel* label = field.MyLabel();
+  return (label ? label->Caption() : std::string()) + " ";
+}
+
+HelpManual::HelpManual(ManualViewer& viewer, Host& host,
+                       std::vector<std::filesystem::path> candidates)
+    : viewer_(viewer), host_(host), candidates_(std::move(candidates)) {}
+
+void HelpManual::MHPDFClick() {
+  ShowManual(kFirstChapterTopic);
+}
+
+void HelpManual::FieldKeyF1(const TEditD& field) {
+  ShowManual(FieldTopic(field));
+}
+
+void HelpManual::SBHPDFClick(const TEditD* focusedField) {
+  if (focusedField) ShowManual(FieldTopic(*focusedField));
+}
+
+void HelpManual::ShowManual(const std::string& topic) {
+  // Opened at every call, so a manual rebuilt meanwhile is the one shown.
+  std::string tried;
+  bool opened = false;
+  for (const std::filesystem::path& path : candidates_) {
+    std::error_code ec;
+    const bool exists = std::filesystem::is_regular_file(path, ec);
+    if (exists && viewer_.Open(path.string(), kManualTitle)) {
+      opened = true;
+      break;
+    }
+    tried += "\n" + path.string() + (exists ? "（无法读取）" : "（文件不存在）");
+  }
+  if (!opened) {
+    // The viewer refused every file, so nothing was shown and the topic stays as it was.
+    host_.MessageBox({"找不到帮助文档：" + tried, "", MsgIcon::Error});
+    return;
+  }
+  helpTopic_ = topic;
+  viewer_.Show();
+  if (std::optional<int> page = viewer_.FindBookmark(helpTopic_)) {
+    viewer_.GoToPage(*page);
+  } else {
+    host_.ShowMessage(kTopicNotFound);
+  }
+}
+
+}  // namespace kolvane::help
