@@ -5,3 +5,6 @@ cd "$(dirname "$0")/.."
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1280x800x24" \
   build/bin/kolvane --screenshot docs/screenshot.png examples/sieve-tray.try
+# And docs/help-viewer.png: the manual's window as F1 in the vapour density field opens it.
+xvfb-run -a -s "-screen 0 1280x800x24" \
+  build/bin/kolvane --screenshot-help docs/help-viewer.png

@@ -1,6 +1,8 @@
 // kolvane: the window program.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "core/HttpCapacityFactor.h"
 #include "settings/UnitParams.h"
 #include "ui/Fonts.h"
+#include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectArgument.h"
 #include "ui/QtHost.h"
@@ -19,9 +22,11 @@ namespace {
 
 using namespace kolvane;
 
-// "--screenshot FILE" first on the command line: the picture for the documentation.
-QString ScreenshotFile(QStringList& args) {
-  if (args.size() < 3 || args[1] != "--screenshot") return {};
+// "--screenshot FILE" first on the command line: the picture of the window for the
+// documentation; "--screenshot-help FILE" the manual's window at the topic of the first field.
+QString ScreenshotFile(QStringList& args, bool& ofHelp) {
+  if (args.size() < 3 || (args[1] != "--screenshot" && args[1] != "--screenshot-help")) return {};
+  ofHelp = args[1] == "--screenshot-help";
   QString file = args[2];
   args.remove(1, 2);
   return file;
@@ -36,7 +41,8 @@ int main(int argc, char** argv) {
   QApplication::setFont(ui::ProgramFont());
 
   QStringList args = QApplication::arguments();
-  const QString screenshot = ScreenshotFile(args);
+  bool helpScreenshot = false;
+  const QString screenshot = ScreenshotFile(args, helpScreenshot);
 
   // One instance only: a second one ends without a word. A screenshot run is no instance.
   QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -83,7 +89,28 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.isEmpty()) {
     QApplication::processEvents();
-    const bool saved = window.grab().save(screenshot);
+    QWidget* shown = &window;
+    if (helpScreenshot) {
+      // F1 in the vapour density field, as a user presses it.
+      if (auto* field = window.findChild<QWidget*>("DenvD")) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        QApplication::processEvents();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(field, &f1);
+      }
+      if (window.ManualWindow()) {
+        shown = window.ManualWindow();
+        shown->resize(1000, 760);
+      }
+      // The pages are rendered in the background.
+      QElapsedTimer rendering;
+      rendering.start();
+      while (rendering.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const bool saved = shown->grab().save(screenshot);
     host.focusRouter = nullptr;
     if (!saved) qCritical("cannot write %s", qUtf8Printable(screenshot));
     return saved ? 0 : 1;
