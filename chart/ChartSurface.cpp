@@ -1,4 +1,5 @@
 #include "chart/ChartSurface.h"
+#include "chart/PinnedFonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -129,8 +130,7 @@ void ChartSurface::VLine(int x, int y1, int y2, TColor colour) {
 }
 
 QFont ChartSurface::QtFont() const {
-  RegisterChartFonts();
-  QFont f(QString::fromStdString(font.name));
+  QFont f = PinnedFont(QString::fromStdString(font.name));
   f.setPointSize(std::max(font.size, 1));
   f.setBold(font.bold);
   return f;

@@ -1,6 +1,5 @@
 #include "chart/xycommon.h"
 
-#include <QFont>
 #include <algorithm>
 #include <cmath>
 
@@ -225,15 +224,6 @@ std::vector<PrintRun> PrintRuns(const QImage& picture, const PrintLayout& layout
     }
   }
   return runs;
-}
-
-void RegisterChartFonts() {
-  static const bool done = [] {
-    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC"));
-    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"));
-    return true;
-  }();
-  (void)done;
 }
 
 }  // namespace kolvane::chart

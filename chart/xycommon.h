@@ -72,7 +72,4 @@ struct PrintRun {
 // Each row's runs of equal, not pure white pixels as page rectangles k pixels high.
 std::vector<PrintRun> PrintRuns(const QImage& picture, const PrintLayout& layout);
 
-// Makes "宋体" resolve to the free serif CJK face; safe to call more than once.
-void RegisterChartFonts();
-
 }  // namespace kolvane::chart

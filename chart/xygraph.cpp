@@ -1,4 +1,5 @@
 #include "chart/xygraph.h"
+#include "chart/PinnedFonts.h"
 
 #include <algorithm>
 #include <array>

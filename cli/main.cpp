@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "chart/CanvasBitmap.h"
+#include "chart/PinnedFonts.h"
 #include "cli/CaseReport.h"
 #include "cli/CaseRun.h"
 #include "cli/CaseSetup.h"

@@ -10,7 +10,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev
   zlib1g-dev libsimpleini-dev libcpp-httplib-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth clang-format
+  fonts-noto-cjk fonts-liberation2 xvfb xauth clang-format
 )
 
 bash tools/install-packages.sh "${PACKAGES[@]}"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/PinnedFonts.h"
 #include "chart/xycommon.h"
 #include "core/HttpCapacityFactor.h"
 #include "settings/UnitParams.h"

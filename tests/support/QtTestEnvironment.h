@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "chart/PinnedFonts.h"
 #include "chart/xycommon.h"
 
 namespace kolvane::test {
