@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "chart/PinnedFonts.h"
+
 namespace kolvane::ui {
 
 namespace {
@@ -58,7 +60,7 @@ void Printer(QPainter& p) {
 void Letter(QPainter& p, const QString& letter, const QColor& fill) {
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(3, 3, 26, 26), 4, 4);
-  QFont font;
+  QFont font = chart::PinnedFont(QStringLiteral("Arial"));
   font.setBold(true);
   font.setPixelSize(20);
   p.setFont(font);
@@ -165,7 +167,7 @@ const std::map<QString, Draw>& Glyphs() {
        [](QPainter& p) {
          p.setBrush(QColor(255, 240, 150));
          p.drawEllipse(QRectF(3, 3, 26, 26));
-         QFont font;
+         QFont font = chart::PinnedFont(QStringLiteral("Arial"));
          font.setBold(true);
          font.setPixelSize(20);
          p.setFont(font);
