@@ -15,6 +15,13 @@ int main(int argc, char** argv) {
   app.add_option("--port", port, "Port to listen on; 0 takes any free port")
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));
+  kolvane::HttpFrontOptions options;
+  app.add_option("--backlog", options.backlog, "Connections the kernel queues before accepting")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 65535));
+  app.add_option("--workers", options.workers, "Threads answering complete requests")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1024));
   CLI11_PARSE(app, argc, argv);
 
   // Blocked before any thread starts, so only sigwait below receives them.
@@ -25,9 +32,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    kolvane::CFactorServer server;
+    kolvane::CFactorServer server({}, options);
     const int bound = server.Start(host, port);
-    std::cout << "kolvane-cfactor-service: listening on " << host << ":" << bound << std::endl;
+    std::cout << "kolvane-cfactor-service: listening on " << host << ":" << bound << " (workers "
+              << options.workers << ", backlog " << options.backlog << ")" << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
