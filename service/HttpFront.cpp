@@ -341,7 +341,8 @@ void HttpFront::Poll() {
           break;
         }
         ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
-        if (!gone && takeIfComplete(c)) {
+        // A client that sends its request and then shuts its side still gets the answer.
+        if (takeIfComplete(c)) {
           watched.erase(it);
         } else if (gone) {
           watched.erase(it);

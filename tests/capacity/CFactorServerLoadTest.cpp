@@ -75,7 +75,7 @@ class Socket {
       ++n;
     return n;
   }
-  void Forget() { in_.clear(); }
+  void ShutWrite() { ::shutdown(fd_, SHUT_WR); }
 
  private:
   int fd_;
@@ -200,6 +200,7 @@ TEST_F(Loaded, ConnectionHandling) {
     std::string sent;
     std::vector<std::string> statuses;
     bool closes;
+    bool shutWrite = false;  // the client closes its side after sending
   };
   const std::string get11 = kRequest;
   const Case cases[] = {
@@ -219,6 +220,7 @@ TEST_F(Loaded, ConnectionHandling) {
        "HTTP/1.1\r\n\r\n",
        {"405"},
        true},
+      {"sent, then the client's side shut", get11, {"200"}, true, true},
       {"not HTTP", "HELLO\r\n\r\n", {"400"}, true},
       {"head too long",
        "GET /?PARAMS=0.3,0.03 HTTP/1.1\r\nX: " + std::string(20000, 'a'),
@@ -229,6 +231,7 @@ TEST_F(Loaded, ConnectionHandling) {
     SCOPED_TRACE(c.name);
     Socket s(port_);
     ASSERT_TRUE(s.Send(c.sent));
+    if (c.shutWrite) s.ShutWrite();
     const std::string in = s.ReadReplies(static_cast<int>(c.statuses.size()), milliseconds(2000));
     std::vector<std::string> statuses;
     for (std::size_t at = in.find("HTTP/1.1 "); at != std::string::npos;
@@ -370,10 +373,10 @@ TEST(CFactorServiceProgram, StopSignalEndsItWhileSlowClientsStay) {
     SCOPED_TRACE(sig);
     ServiceProcess service({"--host", "127.0.0.1", "--port", "0"});
     ASSERT_GT(service.Port(), 0) << service.FirstLine();
-    Tricklers slow(service.Port(), 8, milliseconds(50));
     Socket idle(service.Port());  // a keep-alive client between requests
     idle.Send(kRequest);
     ASSERT_EQ(Status(idle.ReadReplies(1, milliseconds(1000))), "200");
+    Tricklers slow(service.Port(), 8, milliseconds(50));
     const Clock::time_point start = Clock::now();
     service.Signal(sig);
     const std::optional<int> status = service.WaitFor(milliseconds(2000));
