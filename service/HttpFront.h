@@ -62,9 +62,9 @@ class HttpFront {
   void Stop();
   bool Running() const;
 
+ private:
   struct Connection;
 
- private:
   void Poll();
   void Work();
   void Serve(Connection& c);

@@ -1,6 +1,7 @@
 // kolvane-cfactor-service: the capacity-factor HTTP service of the web edition, serving the
 // correlation the desktop program has built in. Runs until SIGINT or SIGTERM.
 #include <pthread.h>
+#include <sys/resource.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
@@ -23,6 +24,14 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(1, 1024));
   CLI11_PARSE(app, argc, argv);
+
+  // Every client holds a descriptor while it is connected, idle or slow: the usual soft limit
+  // of 1024 would refuse clients long before the machine has to.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   // Blocked before any thread starts, so only sigwait below receives them.
   sigset_t stopSignals;
