@@ -76,6 +76,7 @@ class Socket {
     return n;
   }
   void ShutWrite() { ::shutdown(fd_, SHUT_WR); }
+  void Forget() { in_.clear(); }
 
  private:
   int fd_;
@@ -190,6 +191,31 @@ TEST_F(Loaded, KeepAliveClientsDoNotStarveOthers) {
   EXPECT_LT(ms, 500);
   for (int i = 0; i < kClients; ++i)
     EXPECT_EQ(answered[i], kRounds) << "client " << i;
+}
+
+// Idle keep-alive connections and slow clients are the poller's: one worker serves all others.
+TEST(CFactorServerWorkers, OneWorkerIsEnoughForIdleAndSlowClients) {
+  HttpFrontOptions options;
+  options.workers = 1;
+  options.backlog = 16;
+  CFactorServer server([](std::string_view) {}, options);
+  const int port = server.Start("127.0.0.1", 0);
+  std::vector<std::unique_ptr<Socket>> idle;
+  for (int i = 0; i < 16; ++i) {
+    idle.push_back(std::make_unique<Socket>(port));
+    idle.back()->Send(kRequest);
+    ASSERT_EQ(Status(idle.back()->ReadReplies(1, milliseconds(1000))), "200") << i;
+  }
+  Tricklers slow(port, 8, milliseconds(50));
+  for (int round = 0; round < 2; ++round) {
+    for (auto& s : idle) {
+      s->Forget();
+      const Clock::time_point start = Clock::now();
+      s->Send(kRequest);
+      EXPECT_EQ(Status(s->ReadReplies(1, milliseconds(1000))), "200");
+      EXPECT_LT(Clock::now() - start, milliseconds(500));
+    }
+  }
 }
 
 // Exchanges on one connection: the bytes sent, the statuses expected back in order, and
