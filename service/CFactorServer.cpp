@@ -1,9 +1,7 @@
 #include "service/CFactorServer.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -18,16 +16,53 @@ namespace {
 
 constexpr const char* kTextPlain = "text/plain; charset=utf-8";
 
-// A request's text in a log line or a reply: one line, and not a page long.
+// The length of the well-formed UTF-8 sequence at text[i], 0 when there is none (stray
+// continuation byte, overlong form, surrogate, past U+10FFFF or cut short).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char lead = b(0);
+  if (lead < 0x80) return 1;
+  std::size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + len > text.size() || b(1) < lo || b(1) > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+  }
+  return len;
+}
+
+// A request's text in a log line or a reply: one line of valid UTF-8, and not a page long.
+// Control characters and bytes that are not UTF-8 become '?'.
 std::string OneLine(std::string_view text) {
   constexpr std::size_t kMax = 200;
+  const std::string_view shown = Utf8Prefix(text, kMax);
   std::string out;
-  for (char c : Utf8Prefix(text, kMax))
-    out += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+  for (std::size_t i = 0; i < shown.size();) {
+    const std::size_t len = Utf8SequenceAt(shown, i);
+    if (len == 0 || static_cast<unsigned char>(shown[i]) < ' ') {
+      out += '?';
+      i += 1;
+    } else {
+      out.append(shown, i, len);
+      i += len;
+    }
+  }
   if (text.size() > kMax) out += "...";
   return out;
 }
-
 struct Reply {
   int status;
   std::string body;
@@ -53,96 +88,62 @@ void WriteToStderr(std::string_view line) {
 
 }  // namespace
 
-CFactorServer::CFactorServer(LogSink log) : log_(log ? std::move(log) : LogSink(WriteToStderr)) {}
+CFactorServer::CFactorServer(LogSink log, HttpFrontOptions options)
+    : log_(log ? std::move(log) : LogSink(WriteToStderr)), options_(options) {}
 
 CFactorServer::~CFactorServer() {
   Stop();
 }
 
-int CFactorServer::Start(const std::string& host, int port) {
-  if (server_) throw std::runtime_error("The capacity-factor service is already running");
-  auto server = std::make_unique<httplib::Server>();
-  // Bounds how long Stop waits for an idle client that keeps its connection.
-  server->set_keep_alive_timeout(1);
-  // The library's default adds SO_REUSEPORT, which would let a second service share the port
-  // unnoticed; SO_REUSEADDR alone still lets a restarted service take its port back at once.
-  server->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  server->set_read_timeout(5);
-  server->set_write_timeout(5);
-  server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.method == "GET" || req.method == "HEAD") {
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    res.status = 405;
-    res.set_header("Allow", "GET, HEAD");
-    res.set_content("只支持 GET", kTextPlain);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  server->Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+HttpReply CFactorServer::Handle(const HttpRequest& req) const {
+  const std::size_t question = req.target.find('?');
+  const std::string path = httplib::detail::decode_url(req.target.substr(0, question), false);
+  httplib::Params query;
+  if (question != std::string::npos) {
+    httplib::detail::parse_query_text(req.target.substr(question + 1), query);
+  }
+  HttpReply reply;
+  reply.contentType = kTextPlain;
+  if (req.method != "GET" && req.method != "HEAD") {
+    reply.status = 405;
+    reply.headers.emplace_back("Allow", "GET, HEAD");
+    reply.body = "只支持 GET";
+  } else {
     std::vector<std::string> params;
-    for (auto [it, end] = req.params.equal_range(kCapacityFactorQueryKey); it != end; ++it)
+    for (auto [it, end] = query.equal_range(kCapacityFactorQueryKey); it != end; ++it)
       params.push_back(it->second);
-    const Reply reply = Answer(params);
-    res.status = reply.status;
-    res.set_content(reply.body, kTextPlain);
-  });
-  server->set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content("服务内部错误", kTextPlain);
-      });
-  // Logged just before the reply goes out (the library's logger runs after), so the line is
-  // there by the time the client has its answer.
-  server->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    std::string line = req.method + " " + OneLine(req.path);
-    auto [it, end] = req.params.equal_range(kCapacityFactorQueryKey);
-    if (it == end) line += " PARAMS=(none)";
-    for (; it != end; ++it)
-      line += " PARAMS=" + OneLine(it->second);
-    line += " " + std::to_string(res.status);
-    log_(line);
-  });
+    Reply answer = Answer(params);
+    reply.status = answer.status;
+    reply.body = std::move(answer.body);
+  }
+  // Logged before the reply goes out, so the line is there by the time the client has it.
+  std::string line = OneLine(req.method) + " " + OneLine(path);
+  auto [it, end] = query.equal_range(kCapacityFactorQueryKey);
+  if (it == end) line += " PARAMS=(none)";
+  for (; it != end; ++it)
+    line += " PARAMS=" + OneLine(it->second);
+  line += " " + std::to_string(reply.status);
+  log_(line);
+  return reply;
+}
 
-  const int bound =
-      port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
-  if (bound < 0) {
-    throw std::runtime_error("Cannot listen on " + host + ":" + std::to_string(port));
-  }
-  finished_ = false;
-  thread_ = std::thread([this, s = server.get()] {
-    s->listen_after_bind();
-    finished_ = true;
-  });
-  server_ = std::move(server);
-  WaitUntilServing();
-  if (finished_) {
-    Stop();
-    throw std::runtime_error("The capacity-factor service stopped at once on " + host + ":" +
-                             std::to_string(bound));
-  }
+int CFactorServer::Start(const std::string& host, int port) {
+  if (front_) throw std::runtime_error("The capacity-factor service is already running");
+  auto front =
+      std::make_unique<HttpFront>([this](const HttpRequest& req) { return Handle(req); }, options_);
+  const int bound = front->Start(host, port);
+  front_ = std::move(front);
   return bound;
 }
 
-// The library's stop() only reaches an accept loop that has begun (and must not be called
-// twice), so both Start and Stop wait for the loop first.
-void CFactorServer::WaitUntilServing() const {
-  while (!server_->is_running() && !finished_)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 void CFactorServer::Stop() {
-  if (!server_) return;
-  WaitUntilServing();
-  if (!finished_) server_->stop();
-  thread_.join();
-  server_.reset();
+  if (!front_) return;
+  front_->Stop();
+  front_.reset();
 }
 
 bool CFactorServer::Running() const {
-  return server_ && server_->is_running();
+  return front_ && front_->Running();
 }
 
 }  // namespace kolvane

@@ -1,6 +1,7 @@
 // kolvane-cfactor-service: the capacity-factor HTTP service of the web edition, serving the
 // correlation the desktop program has built in. Runs until SIGINT or SIGTERM.
 #include <pthread.h>
+#include <sys/resource.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
@@ -15,7 +16,22 @@ int main(int argc, char** argv) {
   app.add_option("--port", port, "Port to listen on; 0 takes any free port")
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));
+  kolvane::HttpFrontOptions options;
+  app.add_option("--backlog", options.backlog, "Connections the kernel queues before accepting")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 65535));
+  app.add_option("--workers", options.workers, "Threads answering complete requests")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1024));
   CLI11_PARSE(app, argc, argv);
+
+  // Every client holds a descriptor while it is connected, idle or slow: the usual soft limit
+  // of 1024 would refuse clients long before the machine has to.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   // Blocked before any thread starts, so only sigwait below receives them.
   sigset_t stopSignals;
@@ -25,9 +41,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    kolvane::CFactorServer server;
+    kolvane::CFactorServer server({}, options);
     const int bound = server.Start(host, port);
-    std::cout << "kolvane-cfactor-service: listening on " << host << ":" << bound << std::endl;
+    std::cout << "kolvane-cfactor-service: listening on " << host << ":" << bound << " (workers "
+              << options.workers << ", backlog " << options.backlog << ")" << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
