@@ -131,7 +131,8 @@ fs::path FinalTarget(const fs::path& file, std::string_view what) {
     if (S_ISREG(st.st_mode)) return path;
     if (S_ISDIR(st.st_mode)) FailWrite(file, what, where + " is a folder, not a file");
     if (!S_ISLNK(st.st_mode)) {
-      FailWrite(file, what, where + " is " + KindOf(st.st_mode) + ", not a file; left as it is");
+      FailWrite(file, what,
+                where + " is " + KindOf(st.st_mode) + ", not a file, and is left as it is");
     }
     std::error_code ec;
     fs::path next = fs::read_symlink(path, ec);

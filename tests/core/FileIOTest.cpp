@@ -37,7 +37,7 @@ using test::WriteBytes;
 std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    names.insert(fs::relative(e.path(), dir).string());
+    names.insert(e.path().lexically_relative(dir).string());
   }
   return names;
 }
@@ -70,9 +70,9 @@ TEST(WriteFileReplacing, WhatIsNotAFileIsRefusedAndLeftAsItIs) {
   };
   const std::vector<Case> cases = {
       {"folder", [](const fs::path& d) { fs::create_directory(d / "t"); },
-       "\"t\": it is a folder, not a file", fs::file_type::directory},
+       "/t\": it is a folder, not a file", fs::file_type::directory},
       {"pipe", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "t").c_str(), 0644), 0); },
-       "\"t\": it is a pipe, not a file", fs::file_type::fifo},
+       "/t\": it is a pipe, not a file, and is left as it is", fs::file_type::fifo},
       {"link to a pipe",
        [](const fs::path& d) {
          ASSERT_EQ(::mkfifo((d / "p").c_str(), 0644), 0);
