@@ -1,10 +1,15 @@
 #include "core/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <system_error>
 
 namespace kolvane {
@@ -29,6 +34,12 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+    return *this;
+  }
   int Get() const { return fd_; }
   // Closing can report a failed delayed write, so a writer must see its result.
   int Close() {
@@ -71,23 +82,156 @@ std::optional<std::string> ReadFileIfExists(const fs::path& file, std::string_vi
   return bytes;
 }
 
+namespace {
+
+// Temporary files are named ".NAME.kolvane-XXXXXX.tmp" beside the file they replace, so a later
+// save can tell its own leftovers from anything else in the folder.
+constexpr std::string_view kTempMiddle = ".kolvane-";
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::size_t kTempRandom = 6;
+constexpr std::size_t kNameMax = 255;
+// A leftover younger than this may belong to a save that has not locked it yet.
+constexpr auto kStaleAfter = std::chrono::seconds(10);
+
+std::string TempPrefix(const fs::path& target) {
+  std::string name = target.filename().string();
+  const std::size_t room = kNameMax - 1 - kTempMiddle.size() - kTempRandom - kTempEnd.size();
+  if (name.size() > room) name.resize(room);
+  return "." + name + std::string(kTempMiddle);
+}
+
+bool IsTempOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kTempRandom + kTempEnd.size()) return false;
+  if (!name.starts_with(prefix) || !name.ends_with(kTempEnd)) return false;
+  for (std::size_t i = prefix.size(); i < prefix.size() + kTempRandom; ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+std::string KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
+// Follows a chain of links to the file that would really be written. A missing end of the chain
+// is fine: the file is created there, as when writing through the link. Anything at the end but
+// a regular file is refused, so pipes, devices and folders are never replaced.
+fs::path FinalTarget(const fs::path& file, std::string_view what) {
+  fs::path path = file;
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;
+      FailWrite(file, what, ErrnoText(errno));
+    }
+    const std::string where = path == file ? "it" : Quoted(path) + ", where the link leads,";
+    if (S_ISREG(st.st_mode)) return path;
+    if (S_ISDIR(st.st_mode)) FailWrite(file, what, where + " is a folder, not a file");
+    if (!S_ISLNK(st.st_mode)) {
+      FailWrite(file, what,
+                where + " is " + KindOf(st.st_mode) + ", not a file, and is left as it is");
+    }
+    std::error_code ec;
+    fs::path next = fs::read_symlink(path, ec);
+    if (ec) FailWrite(file, what, ec.message());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  FailWrite(file, what, "the links lead round in a circle or too far");
+}
+
+// Removes what killed saves of this target left behind: only names of exactly its pattern, only
+// regular files older than a moment, and only when no live save holds their lock.
+void RemoveStaleTemps(const fs::path& target) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = TempPrefix(target);
+  const auto cutoff = fs::file_time_type::clock::now() - kStaleAfter;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& candidate = it->path();
+    if (!IsTempOf(candidate.filename().string(), prefix)) continue;
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
+    if (fs::last_write_time(candidate, ignored) >= cutoff || ignored) continue;
+    FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    ::unlink(candidate.c_str());
+  }
+}
+
+// An unused name of the pattern, created exclusively so two saves never share one.
+fs::path CreateTemp(const fs::path& target, FileDescriptor& fd) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^
+                                      static_cast<std::uint64_t>(::getpid())};
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path();
+  const std::string prefix = TempPrefix(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (std::size_t i = 0; i < kTempRandom; ++i) {
+      name += kLetters[random() % (sizeof kLetters - 1)];
+    }
+    name += kTempEnd;
+    fs::path temp = dir / name;
+    // Unlike mkstemp, 0666 lets the umask decide a new file's permissions.
+    int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (raw >= 0) {
+      fd = FileDescriptor(raw);
+      ::flock(raw, LOCK_EX | LOCK_NB);
+      return temp;
+    }
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+}  // namespace
+
 void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string_view what) {
+  if (!file.has_filename()) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      FailWrite(file, what, "it is a folder, not a file");
+    }
+    FailWrite(file, what, "the name ends in a folder separator and names no file");
+  }
   std::error_code ec;
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) FailWrite(file, what, ec.message());
   }
-  fs::path temp = file;
-  temp += "." + std::to_string(::getpid()) + ".tmp";
-  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) FailWrite(file, what, ErrnoText(errno));
+  const fs::path target = FinalTarget(file, what);
+  RemoveStaleTemps(target);
+  FileDescriptor fd(-1);
+  const fs::path temp = CreateTemp(target, fd);
+  if (temp.empty()) {
+    if (errno == ENOENT && target != file) {
+      FailWrite(file, what, "the link leads into a folder that does not exist: " + Quoted(target));
+    }
+    FailWrite(file, what, ErrnoText(errno));
+  }
+  // Removes the temporary file on every way out but the rename.
+  struct TempGuard {
+    const fs::path* path;
+    ~TempGuard() {
+      if (path) ::unlink(path->c_str());
+    }
+  } guard{&temp};
   auto fail = [&](int err) {
     if (fd.Get() >= 0) fd.Close();
-    ::unlink(temp.c_str());
     FailWrite(file, what, ErrnoText(err));
   };
   struct stat old {};
-  if (::stat(file.c_str(), &old) == 0) ::fchmod(fd.Get(), old.st_mode & 07777);
+  if (::stat(target.c_str(), &old) == 0) {
+    // Ownership first, as changing it can clear set-id bits. Only a privileged writer can give
+    // the file away; for anyone else the new file is simply theirs.
+    if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) errno = 0;
+    ::fchmod(fd.Get(), old.st_mode & 07777);
+  }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -101,9 +245,10 @@ void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::strin
   }
   if (::fsync(fd.Get()) != 0) fail(errno);
   if (fd.Close() != 0) fail(errno);
-  if (::rename(temp.c_str(), file.c_str()) != 0) fail(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+  guard.path = nullptr;
   // Makes the rename itself durable; a failure here leaves a valid file either way.
-  FileDescriptor dir(::open(file.has_parent_path() ? file.parent_path().c_str() : ".",
+  FileDescriptor dir(::open(target.has_parent_path() ? target.parent_path().c_str() : ".",
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
 }

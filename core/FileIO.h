@@ -22,7 +22,9 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& file,
 
 // Writes to a temporary file beside the target, syncs it and renames it over the target, so the
 // old file stays whole until the new one is complete on disk. Creates missing directories and
-// keeps the old file's permissions.
+// keeps the old file's permissions. A link is written through: the file it leads to is replaced
+// (or created) and the link stays. Folders, pipes and devices are refused and left as they are.
+// Temporary files that killed saves of the same target left behind are removed.
 void WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes,
                         std::string_view what);
 

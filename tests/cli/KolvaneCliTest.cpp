@@ -1,9 +1,11 @@
 // kolvane-cli as an engineer runs it: the shipped example, errors and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -90,6 +92,51 @@ TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
   auto t = Fields(fromTemplate.out);
   EXPECT_EQ(t["DenvD"]["value"], "3");
   EXPECT_EQ(t["HTD"]["value"], "450");
+}
+
+// What the user reads when a save is refused: the command's error output.
+CliRun RunCliErrors(const std::string& args) {
+  std::string command = std::string(KOLVANE_CLI) + " " + args + " 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(KolvaneCli, SaveRespectsWhatIsThere) {
+  namespace fs = std::filesystem;
+  kolvane::test::ScratchDir dir;
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  struct Case {
+    std::string target;
+    const char* message;
+  };
+  const Case cases[] = {
+      {(dir / "folder/").string(), "it is a folder, not a file"},
+      {(dir / "folder").string(), "it is a folder, not a file"},
+      {(dir / "pipe").string(), "it is a pipe, not a file, and is left as it is"},
+  };
+  for (const Case& c : cases) {
+    CliRun run =
+        RunCliErrors(kExample + " --params /nonexistent/Params.ini --save '" + c.target + "'");
+    EXPECT_EQ(run.status, 1) << c.target;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.target << ": " << run.out;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+
+  // Through a link: the project lands in the file the link leads to and the link stays.
+  kolvane::test::WriteBytes(dir / "real.try", "old");
+  fs::create_symlink("real.try", dir / "link.try");
+  ASSERT_EQ(RunCli(kExample + " --json --save '" + (dir / "link.try").string() + "'").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.try"));
+  EXPECT_NE(kolvane::test::ReadBytes(dir / "real.try"), "old");
+  EXPECT_EQ(RunCli(" calc --json '" + (dir / "link.try").string() + "'").status, 0);
 }
 
 TEST(KolvaneCli, ExitCodes) {
