@@ -92,6 +92,65 @@ TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
   EXPECT_EQ(t["HTD"]["value"], "450");
 }
 
+// What a calculation says on stderr, where the reason of its end is.
+std::string CliErrors(const std::string& args) {
+  std::string command =
+      std::string(KOLVANE_CLI) + " " + args + " --params /nonexistent/Params.ini 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string err;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    err.append(buffer.data(), n);
+  pclose(pipe);
+  return err;
+}
+
+// The parser's and the floating-point unit's own words name nothing the user could change.
+void ExpectNoBareMessage(const std::string& err) {
+  for (const char* bare : {"is not a valid floating point value", "Invalid floating point",
+                           "division by zero", "does not converge", "计算步骤反复改变"}) {
+    EXPECT_EQ(err.find(bare), std::string::npos) << bare << " in: " << err;
+  }
+}
+
+TEST(KolvaneCli, ABadValueNamesItsField) {
+  struct Case {
+    std::string set;
+    const char* named;  // in the reason on stderr
+  };
+  const Case cases[] = {
+      {"DCND=", "流型数 DCND 为空"},
+      {"'DCND= '", "流型数 DCND 为空"},
+      {"DCND=abc", "流型数 DCND 的内容 'abc' 不是数字"},
+      {"DenlD=abc", "液相密度 DenlD 的内容 'abc' 不是数字"},
+      {"HTD=1,5", "塔板间距 HTD 的内容 '1,5' 不是数字"},
+      {"DenvD=-1", "气相密度 DenvD"},
+      {"DenlD=0", "液相密度 DenlD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    std::string err = CliErrors(kExample + " --set " + c.set);
+    EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    ExpectNoBareMessage(err);
+  }
+}
+
+TEST(KolvaneCli, BadValuesOfAnyFieldNameWhatTheyCameFrom) {
+  const char* fields[] = {"HTD",   "DCND", "WsD", "WcD",   "kfD", "kwdD", "HwD", "HnD", "HoD",
+                          "DenvD", "VsD",  "kbD", "DenlD", "SlD", "LsD",  "DoD", "TTD", "nbD"};
+  const char* values[] = {"", "abc", "0", "-1", "1e30", "1e-30"};
+  for (const char* tray : {"0", "3", "5"}) {
+    for (const char* field : fields) {
+      for (const char* value : values) {
+        SCOPED_TRACE(std::string("tray ") + tray + " " + field + "=" + value);
+        ExpectNoBareMessage(
+            CliErrors(kExample + " --tray " + tray + " --set '" + field + "=" + value + "'"));
+      }
+    }
+  }
+}
+
 TEST(KolvaneCli, ExitCodes) {
   struct Case {
     std::string args;
