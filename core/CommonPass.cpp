@@ -1,7 +1,9 @@
 #include "core/CommonPass.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -220,21 +222,34 @@ bool DowncomerBackup(CalcEnv& env) {
 void RunLoop(CalcEnv& env, int& n) {
   KolvaneForm& f = env.form;
   auto field = [&](Var v) { return &f.Field(v); };
+  // Which field each start over came from: the one that came most often does not settle, and
+  // is what the message must name.
+  const TEditD* changed = nullptr;
+  std::map<const TEditD*, int> restartsBy;
   for (int restarts = 0;; ++restarts) {
+    if (changed) ++restartsBy[changed];
     if (restarts > kPassMaxRestarts) {
-      throw EMathError("计算不收敛: 计算步骤反复改变数据");
+      auto most = std::max_element(restartsBy.begin(), restartsBy.end(),
+                                   [](auto& a, auto& b) { return a.second < b.second; });
+      std::string name = most == restartsBy.end() ? "计算步骤" : FieldName(*most->first);
+      throw EMathError("计算不收敛: " + name + " 反复改变，请检查输入数据");
     }
-    if (SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)}, RelationColor(1),
-                      ResidualProduct, "关系1: Wv = Vs × Denv")) {
+    if (TEditD* written =
+            SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)}, RelationColor(1),
+                          ResidualProduct, "关系1: Wv = Vs × Denv")) {
+      changed = written;
       continue;
     }
-    if (SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)}, RelationColor(2),
-                      ResidualProduct, "关系2: Wl = Ls × Denl")) {
+    if (TEditD* written =
+            SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)}, RelationColor(2),
+                          ResidualProduct, "关系2: Wl = Ls × Denl")) {
+      changed = written;
       continue;
     }
-    if (SolveRelation(
+    if (TEditD* written = SolveRelation(
             {field(Var::Ls), field(Var::Vs), field(Var::Denl), field(Var::Denv), field(Var::Flv)},
             RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)")) {
+      changed = written;
       continue;
     }
     if (AllFilled({field(Var::Vs)}) && f.Field(Var::Lw).Text().empty()) {
@@ -247,34 +262,48 @@ void RunLoop(CalcEnv& env, int& n) {
     if (GuardedStep(env, Var::Hl, "板上液层",
                     {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
                     [&] { return LiquidOnTray(env); })) {
+      changed = field(Var::Hl);
       continue;
     }
     if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
     FloodingVelocity(env);
-    if (SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
-                      ResidualDowncomerArea, "关系4: 降液管面积与堰径比")) {
+    if (TEditD* written =
+            SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
+                          ResidualDowncomerArea, "关系4: 降液管面积与堰径比")) {
+      changed = written;
       continue;
     }
-    if (SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
-                      ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf")) {
+    if (TEditD* written =
+            SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
+                          ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf")) {
+      changed = written;
       continue;
     }
-    if (SolveRelation({field(Var::Vs), field(Var::Ur), field(Var::kfa), field(Var::D)},
-                      RelationColor(6), ResidualDiameter,
-                      "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))")) {
+    if (TEditD* written = SolveRelation(
+            {field(Var::Vs), field(Var::Ur), field(Var::kfa), field(Var::D)}, RelationColor(6),
+            ResidualDiameter, "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))")) {
+      changed = written;
       continue;
     }
     DiameterToWholeMillimetres(env);
-    if (PassesRule(env, n)) continue;
+    if (GuardedStep(env, Var::DCN, "液流强度与流型数", {Var::Ls, Var::Lw, Var::D},
+                    [&] { return PassesRule(env, n); })) {
+      changed = field(Var::DCN);
+      continue;
+    }
     if (GuardedStep(env, Var::Lw, "堰长与降液管宽度", {Var::kwd, Var::D},
                     [&] { return WeirAndSideDowncomer(env); })) {
+      changed = field(Var::Lw);
       continue;
     }
     ActiveAreaResult area = GuardedStep(env, Var::Aa, "开孔区面积",
                                         {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
                                         [&] { return ActiveAreaAndDowncomers(env); });
     if (area.passes != 0) n = area.passes;
-    if (area.restart) continue;
+    if (area.restart) {
+      changed = field(Var::Wdc);
+      continue;
+    }
     if (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0)) {
       std::string why = "开孔区面积 " + FormatShown(env.SI(Var::Aa)) +
                         " m2 不大于零: 安定区、边缘区和降液管占满了塔板。请减小安定区 WsD、"
@@ -285,7 +314,10 @@ void RunLoop(CalcEnv& env, int& n) {
     GuardedStep(env, Var::Hr, "降液管停留时间与压降",
                 {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
                 [&] { ResidenceAndHeadLoss(env); });
-    if (!DowncomerBackup(env)) return;
+    if (!GuardedStep(env, Var::Hdf, "降液管液层高度", {Var::Hw, Var::How, Var::Hr, Var::hp},
+                     [&] { return DowncomerBackup(env); })) {
+      return;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/CheckedMath.h"
 #include "core/CommonPass.h"
+#include "core/PassStops.h"
 #include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
 
@@ -98,9 +99,11 @@ void MUD0Click(CalcEnv& env) {
         return;
       }
     }
-    double slope = -Sqrt(Vs / (kPi * Uf)) * Pow(f, -1.5);
-    f -= kRelaxation * (D - D0) / slope;
-    if (!(f > 0) || !std::isfinite(f)) InvalidOperation();
+    GuardedStep(env, Var::kf, "按指定塔径反求泛点率", {Var::Vs, Var::Uf, Var::kf, Var::D0}, [&] {
+      double slope = -Sqrt(Vs / (kPi * Uf)) * Pow(f, -1.5);
+      f -= kRelaxation * (D - D0) / slope;
+      if (!(f > 0) || !std::isfinite(f)) InvalidOperation();
+    });
     env.F(Var::kf).SetValueSI(100 * f);
     DenvDExit(env, nullptr);
     if (std::fabs(D - D0) <= kDiameterTolerance) return;

@@ -25,11 +25,11 @@ double DampedNewton(F f, double x, const char* what) {
     double delta = f0 / (f1 - f0) * kDerivativeStep;
     x -= kDamping * delta;
     if (!std::isfinite(x) || !std::isfinite(delta)) {
-      throw EMathError(std::string(what) + ": the iteration left the range of numbers");
+      throw EMathError(std::string(what) + "的迭代超出数值范围");
     }
     if (std::fabs(delta / x) < kConvergence) return x;
   }
-  throw EMathError(std::string(what) + ": the iteration does not converge");
+  throw EMathError(std::string(what) + "的迭代不收敛");
 }
 
 double RoundTo2mm(double metres) {
@@ -64,7 +64,7 @@ void PlaceSideDowncomers(TrayLayoutMM& layout, double D, double m, double Wc) {
   layout.o = o * 1000;
   double target = 2 * (D * D / 4) * ChordTerm(m);
   auto excess = [&](double t) { return SegmentArea(o + t, D) - SegmentArea(o - t, D) - target; };
-  double t = DampedNewton(excess, layout.Wdc / 2000, "off-centre downcomer width");
+  double t = DampedNewton(excess, layout.Wdc / 2000, "偏心降液管宽度");
   layout.Wd1 = RoundHalfEven(2000 * t);
 }
 
@@ -104,7 +104,7 @@ ActiveAreaResult ActiveAreaAndDowncomers(CalcEnv& env) {
     // The central downcomer's half-area equals one side downcomer's area.
     double sideTerm = ChordTerm(m);
     auto mismatch = [&](double y) { return sideTerm - (kPi / 2 - ChordTerm(y)); };
-    double y = DampedNewton(mismatch, 0.9, "central downcomer width");
+    double y = DampedNewton(mismatch, 0.9, "中心降液管宽度");
     double Wdc = RoundTo2mm(Sqrt(1 - y * y) * D);
     layout.Wdc = Wdc * 1000;
     if (SetFormula(env.F(Var::Wdc), Wdc)) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/CalcErrors.h"
+
 #include "core/Errors.h"
 #include "core/Form.h"
 #include "core/Numbers.h"
@@ -78,9 +80,11 @@ bool TEditD::HoldsNumber() const {
 }
 
 double TEditD::ValueSI() const {
-  HoldsNumber();
-  // No number: the parser says why.
-  if (!number_) return ParseNumber(Trim(Text())) * exchange_;
+  // Any step may read any field: the message must say which one it was.
+  if (!HoldsNumber()) {
+    if (IsBlank(Text())) throw EConvertError(FieldName(*this) + " 为空，请填写数值");
+    throw EConvertError(FieldName(*this) + " 的内容 '" + Text() + "' 不是数字");
+  }
   return *number_ * exchange_;
 }
 

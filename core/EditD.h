@@ -60,7 +60,8 @@ class TEditD : public TEdit {
 
   // True when the trimmed text reads as a number (parsed once until the text changes).
   bool HoldsNumber() const;
-  // The trimmed text as a number times Exchange; EConvertError when empty or not a number.
+  // The trimmed text as a number times Exchange; EConvertError naming the field when empty or
+  // not a number.
   double ValueSI() const;
   // Writes x / Exchange in the 15-digit stored form.
   void SetValueSI(double x);

@@ -239,7 +239,8 @@ void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
   if (ProgramMayWrite(nb) && AllFilled({&env.F(Var::D)})) {
     nb.SetProgramValueSI(env.settings.LookupAtLeast("BlockVL", 1000 * env.SI(Var::D)));
   }
-  EstimatePitch(env);
+  GuardedStep(env, Var::t, "孔距估算", {Var::Denv, Var::Denl, Var::Aa, Var::Vs, Var::Do},
+              [&] { EstimatePitch(env); });
   // A pitch ratio the user typed gives the pitch through relation 7; a pitch the program filled
   // in itself makes way for it.
   TEditD& pitch = env.F(Var::t);

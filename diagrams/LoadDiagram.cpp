@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/PassStops.h"
 #include "diagrams/Entrainment.h"
 #include "diagrams/FloodLine.h"
 #include "diagrams/WeepLine.h"
@@ -11,8 +12,19 @@ namespace kolvane {
 
 bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data) {
   if (env.diameterIterating) return false;
-  if (env.resultsValid) BFloodcurveClick(env, data);
-  if (env.resultsValid) BFallcurveClick(env, data);
+  // A fault in a line names the line and its inputs, as the pass's own steps do.
+  if (env.resultsValid) {
+    GuardedStep(env, Var::FaF, "负荷性能图的液泛线",
+                {Var::Vs, Var::Ls, Var::Denv, Var::Denl, Var::Lw, Var::Hw, Var::Ho, Var::D, Var::n,
+                 Var::Do, Var::HT, Var::kb},
+                [&] { BFloodcurveClick(env, data); });
+  }
+  if (env.resultsValid) {
+    GuardedStep(env, Var::Fall, "负荷性能图的漏液线",
+                {Var::Vs, Var::Ls, Var::Denv, Var::Denl, Var::Lw, Var::Hw, Var::D, Var::n, Var::Do,
+                 Var::TT},
+                [&] { BFallcurveClick(env, data); });
+  }
   return env.resultsValid;
 }
 
@@ -46,7 +58,9 @@ LoadDiagramPlot PlanLoadDiagram(CalcEnv& env, const DiagramData& data) {
   plot.entrainmentFrom = first;
   plot.entrainmentTo = last;
 
-  plot.operating = ComputeOperatingLine(env, data, f);
+  plot.operating =
+      GuardedStep(env, Var::OsU, "负荷性能图的操作线", {Var::Vs, Var::Ls, Var::LMin, Var::LMax},
+                  [&] { return ComputeOperatingLine(env, data, f); });
   return plot;
 }
 

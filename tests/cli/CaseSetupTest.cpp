@@ -49,6 +49,27 @@ TEST(CaseFile, ErrorsNameTheFileAndLine) {
   EXPECT_THROW(ReadCaseFile("/nonexistent/case", in), std::invalid_argument);
 }
 
+// Editors on Windows save UTF-8 with a byte order mark; only the first line may carry one.
+TEST(CaseFile, ByteOrderMarkOfUtf8IsNoPartOfTheFirstLine) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> sets;
+    std::string trayType;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFHTD = 450 mm\nDenvD = 2.85\n", {"HTD=450", "DenvD=2.85"}, ""},
+      {"\xEF\xBB\xBF# a comment first\nHTD = 0.45\n", {"HTD=0.45"}, ""},
+      {"\xEF\xBB\xBFtray = 浮阀\r\nHTD = 0.45\r\n", {"HTD=0.45"}, "浮阀"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CaseInput in;
+    ReadCaseFile(WriteTemp(c.text), in);
+    EXPECT_EQ(in.sets, c.sets);
+    EXPECT_EQ(in.trayType, c.trayType);
+  }
+}
+
 TEST(CaseSetup, UnknownNamesListTheValidOnes) {
   KolvaneForm form;
   struct Case {

@@ -139,6 +139,94 @@ TEST(KolvaneCli, SaveRespectsWhatIsThere) {
   EXPECT_EQ(RunCli(" calc --json '" + (dir / "link.try").string() + "'").status, 0);
 }
 
+// What a calculation says on stderr, where the reason of its end is.
+std::string CliErrors(const std::string& args) {
+  std::string command =
+      std::string(KOLVANE_CLI) + " " + args + " --params /nonexistent/Params.ini 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string err;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    err.append(buffer.data(), n);
+  pclose(pipe);
+  return err;
+}
+
+// The parser's and the floating-point unit's own words name nothing the user could change.
+void ExpectNoBareMessage(const std::string& err) {
+  for (const char* bare : {"is not a valid floating point value", "Invalid floating point",
+                           "division by zero", "does not converge", "计算步骤反复改变"}) {
+    EXPECT_EQ(err.find(bare), std::string::npos) << bare << " in: " << err;
+  }
+}
+
+TEST(KolvaneCli, ABadValueNamesItsField) {
+  struct Case {
+    std::string set;
+    const char* named;  // in the reason on stderr
+  };
+  const Case cases[] = {
+      {"DCND=", "流型数 DCND 为空"},
+      {"'DCND= '", "流型数 DCND 为空"},
+      {"DCND=abc", "流型数 DCND 的内容 'abc' 不是数字"},
+      {"DenlD=abc", "液相密度 DenlD 的内容 'abc' 不是数字"},
+      {"HTD=1,5", "塔板间距 HTD 的内容 '1,5' 不是数字"},
+      {"DenvD=-1", "气相密度 DenvD"},
+      {"DenlD=0", "液相密度 DenlD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    std::string err = CliErrors(kExample + " --set " + c.set);
+    EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    ExpectNoBareMessage(err);
+  }
+}
+
+TEST(KolvaneCli, BadValuesOfAnyFieldNameWhatTheyCameFrom) {
+  const char* fields[] = {"HTD", "DCND",  "WsD", "kfD", "kwdD", "HwD",
+                          "HoD", "DenvD", "VsD", "LsD", "DoD",  "nbD"};
+  const char* values[] = {"", "abc", "-1", "1e30", "1e-30"};
+  for (const char* field : fields) {
+    for (const char* value : values) {
+      SCOPED_TRACE(std::string(field) + "=" + value);
+      ExpectNoBareMessage(CliErrors(kExample + " --set '" + field + "=" + value + "'"));
+    }
+  }
+}
+
+// Small columns whose loop never settled ended with "计算步骤反复改变数据": which field would not
+// settle is what the user can look at.
+TEST(KolvaneCli, ASmallColumnThatDoesNotSettleNamesTheField) {
+  const std::string m =
+      " --unit VsD=m3/s --unit LsD=m3/s --unit HTD=m --unit DoD=m --unit HwD=m"
+      " --unit HoD=m --unit HnD=m --unit WsD=m --unit WcD=m --unit TTD=m";
+  const std::string cases[] = {
+      // sieve tray, two passes
+      m + " --tray 0 --set VsD=0.230527 --set LsD=0.00043593 --set HTD=0.298069"
+          " --set DoD=0.0409894 --set DCND=2 --set DenvD=0.974932 --set DenlD=1071.18"
+          " --set HwD=0.0723198 --set HoD=0.0146561",
+      // trapezoid guided valve, notched weir
+      m + " --tray 5 --arrangement 1 --valve 1 --set VsD=0.0805138 --set LsD=0.000195081"
+          " --set HTD=0.449419 --set DoD=0.00592768 --set DCND=2 --set DenvD=1.16366"
+          " --set DenlD=894.815 --set HwD=0.0258858 --set HoD=0.0256802 --set HnD=0.0151449"
+          " --set kfD=38.6935 --set kwdD=89.5399 --set WsD=0.0343436 --set WcD=0.0492547"
+          " --set TTD=0.00171983 --set SlD=28.3763 --set kbD=0.354515",
+      // ADV valves, the loads typed as in the window
+      m + " --tray 7 --arrangement 1 --valve 1 --type VsD=0.0280814 --type LsD=1.30349e-05"
+          " --type HTD=0.591344 --type DoD=0.0453538 --set DCND=1 --set DenvD=23.321"
+          " --set DenlD=784.654 --set HwD=0.0246528 --set HoD=0.0236052 --set HnD=0.0151948"
+          " --set kfD=53.8385 --set kwdD=91.7946 --set WsD=0.0958453 --set WcD=0.0630339"
+          " --set TTD=0.00142454 --set SlD=16.0159 --set kbD=0.843477",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    std::string err = CliErrors(kExample + c);
+    EXPECT_NE(err.find("计算不收敛: 板上液层压降 HlD 反复改变"), std::string::npos) << err;
+    ExpectNoBareMessage(err);
+  }
+}
+
 TEST(KolvaneCli, ExitCodes) {
   struct Case {
     std::string args;
