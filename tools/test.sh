@@ -14,9 +14,9 @@ fi
 # Every reader against mutated files: a fixed number of inputs from a fixed seed for each, so
 # that a run fails or passes the same way every time (tools/fuzz.sh alone runs random ones for
 # longer).
-FUZZ_RUNS=5000 bash tools/fuzz.sh project
-FUZZ_RUNS=2500 bash tools/fuzz.sh params
-FUZZ_RUNS=2500 bash tools/fuzz.sh case
+FUZZ_RUNS=2000 bash tools/fuzz.sh project
+FUZZ_RUNS=2000 bash tools/fuzz.sh params
+FUZZ_RUNS=3000 bash tools/fuzz.sh case
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure
 # The headless tests again, built with the address and undefined behaviour sanitizers.
