@@ -11,8 +11,13 @@ if ! locale -a | grep -qix 'de_DE.utf-\?8'; then
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
-# The form record reader against mutated files: a fixed number from a fixed seed, so that a run
-# fails or passes the same way every time (tools/fuzz.sh alone runs random ones for longer).
-FUZZ_RUNS=5000 bash tools/fuzz.sh
+# Every reader against mutated files: a fixed number of inputs from a fixed seed for each, so
+# that a run fails or passes the same way every time (tools/fuzz.sh alone runs random ones for
+# longer).
+FUZZ_RUNS=2000 bash tools/fuzz.sh project
+FUZZ_RUNS=2000 bash tools/fuzz.sh params
+FUZZ_RUNS=3000 bash tools/fuzz.sh case
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure
+# The headless tests again, built with the address and undefined behaviour sanitizers.
+bash tools/sanitize.sh
