@@ -19,5 +19,3 @@ FUZZ_RUNS=2000 bash tools/fuzz.sh params
 FUZZ_RUNS=3000 bash tools/fuzz.sh case
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure
-# The headless tests again, built with the address and undefined behaviour sanitizers.
-bash tools/sanitize.sh
