@@ -19,12 +19,8 @@ struct CliRun {
   std::string out;
 };
 
-// Every calculation reads built-in settings only: the user's Params.ini (saved settings, a
-// capacity factor service) must not change what the tests see.
-CliRun RunCli(const std::string& args) {
-  const bool calc = args.starts_with(" calc");
-  std::string command = std::string(KOLVANE_CLI) + " " + args +
-                        (calc ? " --params /nonexistent/Params.ini" : "") + " 2>/dev/null";
+// Runs a shell command; its exit status and what it wrote to standard output.
+CliRun RunCommand(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, ""};
   std::string out;
@@ -33,6 +29,14 @@ CliRun RunCli(const std::string& args) {
     out.append(buffer.data(), n);
   int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Every calculation reads built-in settings only: the user's Params.ini (saved settings, a
+// capacity factor service) must not change what the tests see.
+CliRun RunCli(const std::string& args) {
+  const bool calc = args.starts_with(" calc");
+  return RunCommand(std::string(KOLVANE_CLI) + " " + args +
+                    (calc ? " --params /nonexistent/Params.ini" : "") + " 2>/dev/null");
 }
 
 const std::string kExample = std::string(" calc --case ") + KOLVANE_EXAMPLES + "/sieve-tray.case";
@@ -96,15 +100,7 @@ TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
 
 // What the user reads when a save is refused: the command's error output.
 CliRun RunCliErrors(const std::string& args) {
-  std::string command = std::string(KOLVANE_CLI) + " " + args + " 2>&1 >/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return RunCommand(std::string(KOLVANE_CLI) + " " + args + " 2>&1 >/dev/null");
 }
 
 TEST(KolvaneCli, SaveRespectsWhatIsThere) {
@@ -141,16 +137,7 @@ TEST(KolvaneCli, SaveRespectsWhatIsThere) {
 
 // What a calculation says on stderr, where the reason of its end is.
 std::string CliErrors(const std::string& args) {
-  std::string command =
-      std::string(KOLVANE_CLI) + " " + args + " --params /nonexistent/Params.ini 2>&1 >/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "";
-  std::string err;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    err.append(buffer.data(), n);
-  pclose(pipe);
-  return err;
+  return RunCliErrors(args + " --params /nonexistent/Params.ini").out;
 }
 
 // The parser's and the floating-point unit's own words name nothing the user could change.
