@@ -10,17 +10,6 @@
 
 namespace kolvane::cli {
 
-namespace {
-
-std::vector<std::string> FieldTexts(const KolvaneForm& form) {
-  std::vector<std::string> texts;
-  for (const VariableDef& def : Variables())
-    texts.push_back(form.Field(def.var).Text());
-  return texts;
-}
-
-}  // namespace
-
 bool StartFreshCase(CalcEnv& env, const TFormParams& params, const std::string& templateFile) {
   UpdateTrayControls(env);  // as the window does when it opens
   bool read = StartNewCase(env, params, templateFile);
@@ -91,10 +80,10 @@ void CaseRun::Settle(int limit, bool untilUnchanged) {
     host_.BeginSpan(true);
   }
   for (int pass = 0; pass < limit; ++pass) {
-    std::vector<std::string> before = FieldTexts(env_.form);
+    std::vector<std::string> before = FormTexts(env_.form);
     status_ = Pass();
     if (status_.outcome == PassOutcome::Stopped || status_.outcome == PassOutcome::Failed) break;
-    if (untilUnchanged && FieldTexts(env_.form) == before) break;
+    if (untilUnchanged && FormTexts(env_.form) == before) break;
   }
 }
 

@@ -52,9 +52,8 @@ std::string ImpossibleInput(std::span<const TEditD* const> inputs) {
   const TEditD* vapour = nullptr;
   for (const TEditD* f : inputs) {
     if (IsBlank(f->Text())) continue;
-    auto value = TryParseNumber(Trim(f->Text()));
-    if (!value) return FieldName(*f) + " 的内容 '" + f->Text() + "' 不是数字";
-    if (!(*value > 0)) return DescribeField(*f) + "，必须大于零";
+    if (!f->HoldsNumber()) return NoNumber(*f);
+    if (!(f->ValueSI() > 0)) return DescribeField(*f) + "，必须大于零";
     if (IsDensity(*f, "DenlD")) liquid = f;
     if (IsDensity(*f, "DenvD")) vapour = f;
   }
@@ -73,11 +72,15 @@ void FailComputing(const TEditD& result, std::string_view how,
   throw EMathError(text + "：" + why);
 }
 
-const TEditD* FirstNonNumber(std::span<TEditD* const> fields) {
+std::string NoNumber(const TEditD& field) {
+  if (IsBlank(field.Text())) return FieldName(field) + " 为空，请填写数值";
+  return FieldName(field) + " 的内容 '" + field.Text() + "' 不是数字";
+}
+
+void RequireNumbers(std::span<TEditD* const> fields) {
   for (const TEditD* f : fields) {
-    if (!f->HoldsNumber() && !IsBlank(f->Text())) return f;
+    if (!f->HoldsNumber() && !IsBlank(f->Text())) throw EConvertError(NoNumber(*f));
   }
-  return nullptr;
 }
 
 }  // namespace kolvane

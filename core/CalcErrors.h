@@ -33,7 +33,11 @@ std::string ImpossibleInput(std::span<const TEditD* const> inputs);
   FailComputing(result, how, std::span<const TEditD* const>(inputs.begin(), inputs.size()), cause);
 }
 
-// The first field whose text is neither blank nor a number, or nullptr.
-const TEditD* FirstNonNumber(std::span<TEditD* const> fields);
+// Why the field holds no number: "气相密度 DenvD 为空…" or "… 的内容 'abc' 不是数字".
+std::string NoNumber(const TEditD& field);
+
+// EConvertError naming the first field whose text is neither blank nor a number: such a text is
+// refused at once, wherever the calculation would read it.
+void RequireNumbers(std::span<TEditD* const> fields);
 
 }  // namespace kolvane

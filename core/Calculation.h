@@ -57,7 +57,26 @@ struct PassStatus {
     return outcome == PassOutcome::Incomplete || outcome == PassOutcome::Stopped ||
            outcome == PassOutcome::Failed;
   }
+  // Why the results are out of date, in the user's words: the reason, or what the outcome says.
+  std::string Why() const {
+    if (!reason.empty()) return reason;
+    switch (outcome) {
+      case PassOutcome::Incomplete:
+        return "计算未完成!";
+      case PassOutcome::Stopped:
+        return "计算中止";
+      case PassOutcome::Failed:
+        return "计算出错";
+      case PassOutcome::NotRun:
+      case PassOutcome::Succeeded:
+        break;
+    }
+    return {};
+  }
 };
+
+// What the window, the report and kolvane-cli say of results a pass did not bring up to date.
+inline constexpr const char* kResultsOutOfDate = "结果已过期";
 
 struct CalcEnv {
   CalcEnv(KolvaneForm& f, const SettingsSource& s, Host& h, CapacityFactorSource& c)

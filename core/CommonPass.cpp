@@ -1,9 +1,7 @@
 #include "core/CommonPass.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -222,16 +220,12 @@ bool DowncomerBackup(CalcEnv& env) {
 void RunLoop(CalcEnv& env, int& n) {
   KolvaneForm& f = env.form;
   auto field = [&](Var v) { return &f.Field(v); };
-  // Which field each start over came from: the one that came most often does not settle, and
-  // is what the message must name.
+  // The field the last start over came from: after so many, one of those that do not settle,
+  // and what the message must name.
   const TEditD* changed = nullptr;
-  std::map<const TEditD*, int> restartsBy;
   for (int restarts = 0;; ++restarts) {
-    if (changed) ++restartsBy[changed];
     if (restarts > kPassMaxRestarts) {
-      auto most = std::max_element(restartsBy.begin(), restartsBy.end(),
-                                   [](auto& a, auto& b) { return a.second < b.second; });
-      std::string name = most == restartsBy.end() ? "计算步骤" : FieldName(*most->first);
+      std::string name = changed ? FieldName(*changed) : "计算步骤";
       throw EMathError("计算不收敛: " + name + " 反复改变，请检查输入数据");
     }
     if (TEditD* written =
@@ -380,27 +374,12 @@ void CheckAfterLoop(CalcEnv& env, int& n) {
     RunLoop(env, n);
   }
   if (form.MemoMessage().Lines().size() > 100) form.MemoMessage().Clear();
-  bool complete = FirstMissingField(form) == nullptr;
-  env.resultsValid = complete;
-  form.SetRecalcPending(!complete);
-}
-
-// The texts and choices a pass reads and writes.
-std::vector<std::string> FormState(const KolvaneForm& form) {
-  std::vector<std::string> state;
-  state.reserve(kVarCount + 3);
-  for (const TEditD* field : form.FieldsInCreationOrder())
-    state.push_back(field->Text());
-  for (const TComboBox* list : {&form.TrayType(), &form.Arrangement(), &form.ValveWeight()})
-    state.push_back(std::to_string(list->ItemIndex()));
-  return state;
+  env.resultsValid = FirstMissingField(form) == nullptr;
 }
 
 void RunPass(CalcEnv& env) {
   KolvaneForm& form = env.form;
-  if (const TEditD* bad = FirstNonNumber(form.FieldsInCreationOrder())) {
-    throw EConvertError(FieldName(*bad) + " 的内容 '" + bad->Text() + "' 不是数字");
-  }
+  RequireNumbers(form.FieldsInCreationOrder());
   RestoreUsersPasses(env);
   GuessTraySpacing(env);
   int n = RoundedPasses(env.SI(Var::DCN));
@@ -425,6 +404,8 @@ void RunPass(CalcEnv& env) {
     trayPassOk = TrayPassMovingHp(env, movedHp, false);
   }
   // An incomplete case or a tray-type pass that could not run is no success.
+  // The scan of the last round tells whether the case is complete, and so due again.
+  if (!env.resultsValid) form.SetRecalcPending(true);
   if (!env.resultsValid || !trayPassOk) {
     if (!env.resultsValid && env.status.reason.empty()) {
       const TEditD* missing = FirstMissingInput(form);
@@ -468,21 +449,29 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   KolvaneForm& form = env.form;
   if (!form.RecalcPending() || !env.calcEnabled || env.passRunning) return;
   // Nothing changed since a pass that did not complete: it would only say the same again.
-  if (!env.failedState.empty() && env.failedState == FormState(form)) return;
+  if (!env.failedState.empty() && env.failedState == FormTexts(form)) return;
   ScopedFlag running(env.passRunning);
-  env.status = PassStatus{};
+  // The last outcome stands until this pass ends, so that fields redrawn while it lets window
+  // messages through keep their marks; only what this pass has to say is gathered anew.
+  env.status.reason.clear();
+  env.status.designChecks.clear();
+  // A key typed while the pass lets window messages through makes the next pass due; this pass
+  // may only say that it is due again, never that it is not.
+  form.SetRecalcPending(false);
+  auto endedEarly = [&](PassOutcome outcome) {
+    env.status.outcome = outcome;
+    env.failedState = FormTexts(form);
+    form.SetRecalcPending(true);
+    StatusChanged(env);
+  };
   try {
     RunPass(env);
   } catch (const EAbort&) {
-    env.status.outcome = PassOutcome::Stopped;
-    env.failedState = FormState(form);
-    StatusChanged(env);
+    endedEarly(PassOutcome::Stopped);
     throw;
   } catch (const std::exception& e) {
-    env.status.outcome = PassOutcome::Failed;
     env.status.reason = e.what();
-    env.failedState = FormState(form);
-    StatusChanged(env);
+    endedEarly(PassOutcome::Failed);
     throw;
   }
   // An incomplete case may complete at the next pass (the tray-type pass fills defaults after

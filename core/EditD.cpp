@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/CalcErrors.h"
-
 #include "core/Errors.h"
 #include "core/Form.h"
 #include "core/Numbers.h"
@@ -81,10 +80,7 @@ bool TEditD::HoldsNumber() const {
 
 double TEditD::ValueSI() const {
   // Any step may read any field: the message must say which one it was.
-  if (!HoldsNumber()) {
-    if (IsBlank(Text())) throw EConvertError(FieldName(*this) + " 为空，请填写数值");
-    throw EConvertError(FieldName(*this) + " 的内容 '" + Text() + "' 不是数字");
-  }
+  if (!HoldsNumber()) throw EConvertError(NoNumber(*this));
   return *number_ * exchange_;
 }
 

@@ -116,6 +116,16 @@ std::vector<TComponent*> KolvaneForm::TabOrderControls() const {
   return out;
 }
 
+std::vector<std::string> FormTexts(const KolvaneForm& form) {
+  std::vector<std::string> state;
+  state.reserve(kVarCount + 3);
+  for (const TEditD* field : form.FieldsInCreationOrder())
+    state.push_back(field->Text());
+  for (const TComboBox* list : {&form.TrayType(), &form.Arrangement(), &form.ValveWeight()})
+    state.push_back(std::to_string(list->ItemIndex()));
+  return state;
+}
+
 void SBClearClick(TComponent* active, Host& host) {
   auto* field = dynamic_cast<TEditD*>(active);
   if (!field) return;

@@ -3,6 +3,8 @@
 // in the window's ownership order, with the case's Modified and RecalcPending flags.
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/ComboBoxU.h"
 #include "core/EditD.h"
@@ -53,6 +55,9 @@ class KolvaneForm : public TForm {
   bool modified_ = false;
   bool recalcPending_ = false;
 };
+
+// Every field's text and every choice: what a pass reads and writes.
+std::vector<std::string> FormTexts(const KolvaneForm& form);
 
 // The "clear the data at the cursor" command: asks, empties on Yes, and in both cases makes the
 // field an editable input. Does nothing unless `active` is a numeric field.

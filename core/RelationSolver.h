@@ -38,6 +38,12 @@ inline bool IsOpen(const TEditD& f) {
   return IsBlank(f.Text());
 }
 
+// A value the calculation wrote: by a relation or a formula (read-only and coloured), or filled in
+// on its own as an ordinary input (a default, an estimate, a raised number of passes).
+inline bool IsCalculated(const TEditD& f) {
+  return (f.ReadOnly() && f.Color() != clWindow) || f.ProgramValue();
+}
+
 // Writes an SI value as computed (colour, read-only, "not allowed" cursor) unless it is within
 // the relative tolerance of the present value. Returns the field when it wrote, else nullptr.
 // A value that is not finite raises EMathError: it would put "INF" or "NAN" in the field.

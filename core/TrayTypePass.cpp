@@ -228,11 +228,7 @@ void UpdateTrayControls(CalcEnv& env) {
 
 void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
   if (!env.calcEnabled) return;
-  if (sender) {
-    if (const TEditD* bad = FirstNonNumber(env.form.FieldsInCreationOrder())) {
-      throw EConvertError(FieldName(*bad) + " 的内容 '" + bad->Text() + "' 不是数字");
-    }
-  }
+  if (sender) RequireNumbers(env.form.FieldsInCreationOrder());
   UpdateTrayControls(env);
   // The panel count follows the diameter until the user types one.
   TEditD& nb = env.F(Var::nb);

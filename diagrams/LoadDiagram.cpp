@@ -25,6 +25,11 @@ bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data) {
                  Var::TT},
                 [&] { BFallcurveClick(env, data); });
   }
+  // Limits read from lines that could not be computed would be those of an earlier case.
+  if (!env.resultsValid) {
+    for (Var v : {Var::OsU, Var::OsD, Var::Fall})
+      env.F(v).SetText("");
+  }
   return env.resultsValid;
 }
 

@@ -14,7 +14,8 @@ namespace kolvane {
 
 // The computing steps of a paint: the flooding line, then the weeping line, each only while
 // resultsValid holds (either may clear it). Nothing while the diameter search runs.
-// True when the diagram is to be drawn.
+// True when the diagram is to be drawn; otherwise the operating limits and weeping rate are
+// emptied, since no line of the present case gives them.
 bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data);
 
 struct LoadDiagramPlot {

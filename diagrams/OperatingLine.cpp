@@ -63,6 +63,8 @@ OperatingLine ComputeOperatingLine(CalcEnv& env, const DiagramData& data,
     double ratio = data[kWeepVapour + k] / 3600 / Vs;
     line.weepPercent = 10 * ratio * ratio;
     SetFormula(env.F(Var::Fall), line.weepPercent);
+  } else {
+    env.F(Var::Fall).SetText("");  // no weeping point: a rate from an earlier case must go
   }
   return line;
 }

@@ -61,9 +61,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // Read first, so nobody takes the numbers below for those of the inputs on the form.
 void AppendOutOfDateNotice(Report& report, const PassStatus& status) {
-  AppendLine(report, "       结果已过期：上次计算未完成，以下结果未必对应当前输入", 11, true);
+  AppendLine(
+      report,
+      std::string("       ") + kResultsOutOfDate + "：上次计算未完成，以下结果未必对应当前输入", 11,
+      true);
   std::string prefix = "       原因：";
-  for (const std::string& line : SplitLines(OutOfDateReason(status))) {
+  for (const std::string& line : SplitLines(status.Why())) {
     AppendLine(report, prefix + line, 11, true);
     prefix = std::string(13, ' ');  // under the reason's first character
   }
@@ -156,22 +159,6 @@ void AppendFieldLines(const TForm& form, Report& report, std::span<const std::st
     report.push_back({FormatFieldLine(label ? label->Caption() : std::string(), field->Text(),
                                       unit ? unit->Text() : std::string(), decimals)});
   }
-}
-
-std::string OutOfDateReason(const PassStatus& status) {
-  if (!status.reason.empty()) return status.reason;
-  switch (status.outcome) {
-    case PassOutcome::Incomplete:
-      return "计算未完成!";
-    case PassOutcome::Stopped:
-      return "计算中止";
-    case PassOutcome::Failed:
-      return "计算出错";
-    case PassOutcome::NotRun:
-    case PassOutcome::Succeeded:
-      break;
-  }
-  return {};
 }
 
 Report BuildReport(const KolvaneForm& form, const PassStatus& status) {

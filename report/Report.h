@@ -48,10 +48,6 @@ std::string FormatFieldLine(std::string_view label, std::string_view value, std:
 void AppendFieldLines(const TForm& form, Report& report, std::span<const std::string_view> fields,
                       int decimals);
 
-// Why the results are out of date, in the user's words: the pass's reason, or what its outcome
-// means when it gave none.
-std::string OutOfDateReason(const PassStatus& status);
-
 // The whole report of the case, in the order the report is read. While `status` is out of date
 // the report opens with a bold notice and its reason; after a pass that succeeded its design
 // checks follow the results.

@@ -2,24 +2,20 @@
 
 #include <QLabel>
 
-#include "report/Report.h"
+#include "core/RelationSolver.h"
 #include "ui/NumericField.h"
 
 namespace kolvane::ui {
 
-bool IsComputed(const TEditD& field) {
-  return field.ReadOnly() && field.Color() != clWindow;
-}
-
 QString StaleNotice(const PassStatus& status) {
   if (!status.OutOfDate()) return {};
-  return "结果已过期: " + QString::fromStdString(report::OutOfDateReason(status));
+  return QString(kResultsOutOfDate) + ": " + QString::fromStdString(status.Why());
 }
 
 QString StaleFieldHint(const TEditD& field, const PassStatus& status) {
-  if (!status.OutOfDate() || !IsComputed(field)) return {};
-  return "结果已过期：上次计算未完成\n原因：" +
-         QString::fromStdString(report::OutOfDateReason(status));
+  if (!status.OutOfDate() || !IsCalculated(field)) return {};
+  return QString(kResultsOutOfDate) + "：上次计算未完成\n原因：" +
+         QString::fromStdString(status.Why());
 }
 
 void ShowPassStatus(const PassStatus& status, QLabel& panel, const QWidget& window) {

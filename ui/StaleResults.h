@@ -12,9 +12,6 @@ class QWidget;
 
 namespace kolvane::ui {
 
-// A field a pass wrote: the passes lock and colour every result they write.
-bool IsComputed(const TEditD& field);
-
 // The status bar's notice while the results are out of date, else empty.
 QString StaleNotice(const PassStatus& status);
 

@@ -41,7 +41,11 @@ TEST_F(LoadDiagramTest, WeepingLineDecidesWhetherToDraw) {
   EXPECT_TRUE(ComputeLoadDiagramLines(env, data));
   Enter(Var::TT, "");
   env.resultsValid = true;
+  for (Var v : {Var::OsU, Var::OsD, Var::Fall})
+    Enter(v, "150");  // limits of an earlier case
   EXPECT_FALSE(ComputeLoadDiagramLines(env, data));
+  for (Var v : {Var::OsU, Var::OsD, Var::Fall})
+    EXPECT_EQ(F(v).Text(), "") << Variable(v).stem;
 }
 
 TEST_F(LoadDiagramTest, SieveCaseAfterThePass) {

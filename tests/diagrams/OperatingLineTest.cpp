@@ -127,6 +127,7 @@ TEST_F(OperatingLineTest, WeepingPointOnTheDesignGivesTenPercent) {
 
 TEST_F(OperatingLineTest, NoWeepingPointLeavesFallOut) {
   data.weepPointIndex = -1;
+  Enter(Var::Fall, "12");  // from an earlier case
   OperatingLine line = Run();
   EXPECT_FALSE(line.hasWeepPoint);
   EXPECT_EQ(F(Var::Fall).Text(), "");

@@ -358,6 +358,9 @@ TEST_F(EngineFixture, APassNeverStartsInsideAnother) {
   Pass();
   EXPECT_EQ(nested, 2);  // both event breaks, and no nested pass ran
   EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "计算开始..."), 1);
+  // What was typed meanwhile is not in this pass's results: the next pass is still due.
+  EXPECT_EQ(env.status.outcome, PassOutcome::Succeeded);
+  EXPECT_TRUE(form.RecalcPending());
 }
 
 TEST_F(EngineFixture, DiameterIsWholeMillimetres) {

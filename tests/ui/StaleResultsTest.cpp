@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RelationSolver.h"
 #include "core/VariableCatalogue.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/NumericField.h"
@@ -27,12 +28,11 @@ class StaleResultsTest : public MainWindowTest {
     env.onStatusChanged();
   }
 
-  // The fields a pass wrote: locked and coloured by it.
+  // The fields a pass wrote.
   std::vector<Var> Computed() const {
     std::vector<Var> vars;
     for (const VariableDef& def : Variables()) {
-      const TEditD& model = window->Form().Field(def.var);
-      if (model.ReadOnly() && model.Color() != clWindow) vars.push_back(def.var);
+      if (IsCalculated(window->Form().Field(def.var))) vars.push_back(def.var);
     }
     return vars;
   }
