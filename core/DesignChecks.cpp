@@ -1,7 +1,6 @@
 #include "core/DesignChecks.h"
 
-#include <cstdio>
-
+#include "core/Numbers.h"
 #include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
 
@@ -9,10 +8,9 @@ namespace kolvane {
 
 namespace {
 
+// Four digits are enough to compare; the point stays a point under any C locale.
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4g", v);
-  return buf;
+  return FormatGeneral(v, 4, 0);
 }
 
 class Checker {
@@ -21,7 +19,7 @@ class Checker {
 
   bool Has(std::initializer_list<Var> vars) const {
     for (Var v : vars) {
-      if (IsOpen(env_.F(v)) || !TryParseNumber(Trim(env_.F(v).Text()))) return false;
+      if (!env_.F(v).HoldsNumber()) return false;
     }
     return true;
   }

@@ -210,12 +210,6 @@ TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationR
   TEditD& field = *members[static_cast<size_t>(target)];
   if (openCount == 1 && !field.MyResolved()) return nullptr;
 
-  // The other members, for naming the one at fault.
-  std::array<const TEditD*, kMaxMembers> others{};
-  size_t otherCount = 0;
-  for (size_t i = 0; i < members.size() && otherCount < others.size(); ++i) {
-    if (static_cast<int>(i) != target) others[otherCount++] = members[i];
-  }
   try {
     WorkVector work{};
     for (size_t i = 0; i < members.size(); ++i) {
@@ -227,6 +221,12 @@ TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationR
   } catch (const std::exception& e) {
     // The old value no longer follows from the inputs: it must not stay on the screen.
     if (openCount == 0) ClearComputed(field);
+    // The other members, for naming the one at fault.
+    std::array<const TEditD*, kMaxMembers> others{};
+    size_t otherCount = 0;
+    for (size_t i = 0; i < members.size() && otherCount < others.size(); ++i) {
+      if (static_cast<int>(i) != target) others[otherCount++] = members[i];
+    }
     FailComputing(field, formula, std::span<const TEditD* const>(others.data(), otherCount), e);
   }
 }
