@@ -1,46 +1,27 @@
 // kolvane-loadtest: drives the capacity-factor service on 127.0.0.1 with many clients, with and
 // without keep-alive, and with trickling clients connected, for a bounded time per phase.
 // Reports requests/s, latency percentiles and failures. Loopback only by design.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "service/CFactorServer.h"
+#include "tests/support/LoopbackClients.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  int yes = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-  return fd;
-}
 
 // Reads one reply (headers and a Content-Length body) within 5 s; true for a 200.
 bool ReadReply(int fd, std::string& buf) {
@@ -89,7 +70,7 @@ void Client(int port, bool keepAlive, Clock::time_point end, Results& results) {
   while (Clock::now() < end) {
     const Clock::time_point start = Clock::now();
     if (fd < 0) {
-      fd = Connect(port);
+      fd = kolvane::test::ConnectLoopback(port);
       buf.clear();
     }
     bool ok = fd >= 0 &&
@@ -107,47 +88,14 @@ void Client(int port, bool keepAlive, Clock::time_point end, Results& results) {
   results.Add(lat, failed);
 }
 
-// Slow clients: each sends a request head a byte at a time and reconnects when dropped.
-class Tricklers {
- public:
-  Tricklers(int port, int count, Clock::time_point end) {
-    if (count == 0) return;
-    thread_ = std::thread([=, this] {
-      const std::string head = "GET /cfactor?PARAMS=0.3,0.03 HTTP/1.1\r\nX-Slow: ";
-      std::vector<int> fds(count, -1);
-      for (std::size_t i = 0; Clock::now() < end; ++i) {
-        for (int& fd : fds) {
-          if (fd < 0) fd = Connect(port);
-          if (fd >= 0 && ::send(fd, &head[i % head.size()], 1, MSG_NOSIGNAL) != 1) {
-            ::close(fd);
-            fd = -1;
-            ++dropped_;
-          }
-        }
-        std::this_thread::sleep_for(milliseconds(100));
-      }
-      for (int fd : fds)
-        if (fd >= 0) ::close(fd);
-    });
-  }
-  ~Tricklers() {
-    if (thread_.joinable()) thread_.join();
-  }
-  long Dropped() const { return dropped_; }
-
- private:
-  std::thread thread_;
-  std::atomic<long> dropped_{0};
-};
-
 void Phase(const char* name, int port, int clients, bool keepAlive, int tricklers, double seconds) {
   const Clock::time_point start = Clock::now();
   const Clock::time_point end =
       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   Results results;
   {
-    Tricklers slow(port, tricklers, end);
-    if (tricklers > 0) std::this_thread::sleep_for(milliseconds(200));  // they hold sockets first
+    // Slow clients hold their sockets before the others start; a dropped one connects again.
+    kolvane::test::Tricklers slow(port, tricklers, milliseconds(100), true);
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i)
       threads.emplace_back(Client, port, keepAlive, end, std::ref(results));

@@ -35,6 +35,14 @@ inline std::string FormatShown(double x) {
 // At most `maxBytes` bytes of UTF-8 text, cut before a character rather than inside one.
 std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
 
+// The length of the well-formed UTF-8 sequence starting at text[pos], or 0 when there is none
+// there: a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF or a
+// sequence cut short. pos must be inside the text.
+size_t Utf8ValidLength(std::string_view text, size_t pos);
+
+// True when the whole text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
 // Fixed notation with `decimals` decimals (0 to 30), whatever the C locale: "2.5000". A value too
 // large to write out gets its stored text instead.
 std::string FormatFixed(double x, int decimals);

@@ -1,9 +1,8 @@
 #include "service/CFactorServer.h"
 
-#include <httplib.h>
-
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "core/HttpCapacityFactor.h"
@@ -16,32 +15,46 @@ namespace {
 
 constexpr const char* kTextPlain = "text/plain; charset=utf-8";
 
-// The length of the well-formed UTF-8 sequence at text[i], 0 when there is none (stray
-// continuation byte, overlong form, surrogate, past U+10FFFF or cut short).
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char lead = b(0);
-  if (lead < 0x80) return 1;
-  std::size_t len;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
+// Percent-decoding of a target's path or query part ("%2C" is ","); with plusIsSpace, "+" is a
+// blank as in a form's query. A "%" not followed by two hex digits stays as it is.
+std::string DecodePercent(std::string_view text, bool plusIsSpace) {
+  const auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else if (plusIsSpace && text[i] == '+') {
+      out += ' ';
+    } else {
+      out += text[i];
+    }
   }
-  if (i + len > text.size() || b(1) < lo || b(1) > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
+  return out;
+}
+
+// The decoded values of every `key` in a query ("a=1&PARAMS=0.3%2C0.03"); a key without "="
+// has an empty value.
+std::vector<std::string> QueryValues(std::string_view query, std::string_view key) {
+  std::vector<std::string> values;
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    const std::size_t eq = pair.find('=');
+    if (DecodePercent(pair.substr(0, eq), true) == key) {
+      values.push_back(eq == std::string_view::npos ? ""
+                                                    : DecodePercent(pair.substr(eq + 1), true));
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
   }
-  return len;
+  return values;
 }
 
 // A request's text in a log line or a reply: one line of valid UTF-8, and not a page long.
@@ -51,7 +64,7 @@ std::string OneLine(std::string_view text) {
   const std::string_view shown = Utf8Prefix(text, kMax);
   std::string out;
   for (std::size_t i = 0; i < shown.size();) {
-    const std::size_t len = Utf8SequenceAt(shown, i);
+    const std::size_t len = Utf8ValidLength(shown, i);
     if (len == 0 || static_cast<unsigned char>(shown[i]) < ' ') {
       out += '?';
       i += 1;
@@ -63,6 +76,7 @@ std::string OneLine(std::string_view text) {
   if (text.size() > kMax) out += "...";
   return out;
 }
+
 struct Reply {
   int status;
   std::string body;
@@ -96,12 +110,13 @@ CFactorServer::~CFactorServer() {
 }
 
 HttpReply CFactorServer::Handle(const HttpRequest& req) const {
-  const std::size_t question = req.target.find('?');
-  const std::string path = httplib::detail::decode_url(req.target.substr(0, question), false);
-  httplib::Params query;
-  if (question != std::string::npos) {
-    httplib::detail::parse_query_text(req.target.substr(question + 1), query);
-  }
+  const std::string_view target = req.target;
+  const std::size_t question = target.find('?');
+  const std::string path = DecodePercent(target.substr(0, question), false);
+  const std::vector<std::string> params =
+      question == std::string_view::npos
+          ? std::vector<std::string>{}
+          : QueryValues(target.substr(question + 1), kCapacityFactorQueryKey);
   HttpReply reply;
   reply.contentType = kTextPlain;
   if (req.method != "GET" && req.method != "HEAD") {
@@ -109,19 +124,15 @@ HttpReply CFactorServer::Handle(const HttpRequest& req) const {
     reply.headers.emplace_back("Allow", "GET, HEAD");
     reply.body = "只支持 GET";
   } else {
-    std::vector<std::string> params;
-    for (auto [it, end] = query.equal_range(kCapacityFactorQueryKey); it != end; ++it)
-      params.push_back(it->second);
     Reply answer = Answer(params);
     reply.status = answer.status;
     reply.body = std::move(answer.body);
   }
   // Logged before the reply goes out, so the line is there by the time the client has it.
   std::string line = OneLine(req.method) + " " + OneLine(path);
-  auto [it, end] = query.equal_range(kCapacityFactorQueryKey);
-  if (it == end) line += " PARAMS=(none)";
-  for (; it != end; ++it)
-    line += " PARAMS=" + OneLine(it->second);
+  if (params.empty()) line += " PARAMS=(none)";
+  for (const std::string& p : params)
+    line += " PARAMS=" + OneLine(p);
   line += " " + std::to_string(reply.status);
   log_(line);
   return reply;

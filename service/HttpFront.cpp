@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +25,8 @@ struct HttpFront::Connection {
   int fd = -1;
   std::string in;  // bytes read and not yet answered
   Clock::time_point deadline;
-  bool idle = true;  // waiting for the first byte of a request
+  // Has answered a request: while `in` is empty, the deadline is the idle wait for the next one.
+  bool keptAlive = false;
   ~Connection() {
     if (fd >= 0) ::close(fd);
   }
@@ -43,14 +45,10 @@ const char* Reason(int status) {
       return "Bad Request";
     case 405:
       return "Method Not Allowed";
-    case 408:
-      return "Request Timeout";
     case 431:
       return "Request Header Fields Too Large";
     case 500:
       return "Internal Server Error";
-    case 505:
-      return "HTTP Version Not Supported";
     default:
       return "Unknown";
   }
@@ -80,7 +78,6 @@ bool HasToken(std::string_view list, std::string_view token) {
 struct Head {
   HttpRequest request;
   bool valid = false;
-  bool http11 = false;
   bool keepAlive = false;
   bool hasBody = false;
 };
@@ -98,7 +95,6 @@ Head ParseHead(std::string_view head) {
   h.request.method = std::string(line.substr(0, sp1));
   h.request.target = std::string(line.substr(sp1 + 1, sp2 - sp1 - 1));
   if (h.request.target.empty() || h.request.target.find(' ') != std::string::npos) return h;
-  h.http11 = version == "HTTP/1.1";
   bool close = false, keepAlive = false;
   std::string_view rest = eol == std::string_view::npos ? "" : head.substr(eol + 2);
   while (!rest.empty()) {
@@ -118,7 +114,7 @@ Head ParseHead(std::string_view head) {
       h.hasBody = h.hasBody || value.find_first_not_of(" \t0") != std::string_view::npos;
     }
   }
-  h.keepAlive = h.http11 ? !close : keepAlive && !close;
+  h.keepAlive = version == "HTTP/1.1" ? !close : keepAlive && !close;
   h.valid = true;
   return h;
 }
@@ -135,11 +131,11 @@ std::string Render(const HttpReply& reply, bool withBody, bool keepAlive) {
   return out;
 }
 
-void Watch(int epollFd, int fd, std::uint32_t events, int op = EPOLL_CTL_ADD) {
+bool Watch(int epollFd, int fd, std::uint32_t events, int op = EPOLL_CTL_ADD) {
   epoll_event ev{};
   ev.events = events;
   ev.data.fd = fd;
-  ::epoll_ctl(epollFd, op, fd, &ev);
+  return ::epoll_ctl(epollFd, op, fd, &ev) == 0;
 }
 
 }  // namespace
@@ -160,7 +156,7 @@ HttpFront::~HttpFront() {
 }
 
 int HttpFront::Start(const std::string& host, int port) {
-  if (running_ || poller_.joinable()) throw std::runtime_error("already running");
+  if (poller_.joinable()) throw std::runtime_error("already running");
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -193,16 +189,38 @@ int HttpFront::Start(const std::string& host, int port) {
                                        : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
 
   listenFd_ = fd;
+  const auto fail = [this](const char* what) {
+    const int error = errno;  // before close() can change it
+    CloseDescriptors();
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(error));
+  };
   epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (epollFd_ < 0) fail("Cannot create an epoll set");
   wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  Watch(epollFd_, listenFd_, EPOLLIN);
-  Watch(epollFd_, wakeFd_, EPOLLIN);
+  if (wakeFd_ < 0) fail("Cannot create an eventfd");
+  if (!Watch(epollFd_, listenFd_, EPOLLIN) || !Watch(epollFd_, wakeFd_, EPOLLIN)) {
+    fail("Cannot watch the listener");
+  }
   stopping_ = false;
   closed_ = false;
-  running_ = true;
-  for (int i = 0; i < options_.workers; ++i)
-    workers_.emplace_back([this] { Work(); });
-  poller_ = std::thread([this] { Poll(); });
+  open_ = 0;
+  try {
+    for (int i = 0; i < options_.workers; ++i)
+      workers_.emplace_back([this] { Work(); });
+    poller_ = std::thread([this] { Poll(); });
+  } catch (...) {
+    // The workers that did start wait on an empty queue: closing it ends them.
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : workers_)
+      t.join();
+    workers_.clear();
+    CloseDescriptors();
+    throw;
+  }
   return bound;
 }
 
@@ -220,15 +238,21 @@ void HttpFront::Stop() {
   for (std::thread& t : workers_)
     t.join();
   workers_.clear();
+  // Given back by a worker after the poller had ended.
+  open_ -= static_cast<int>(returned_.size());
   returned_.clear();
-  ::close(epollFd_);
-  ::close(wakeFd_);
-  epollFd_ = wakeFd_ = -1;
-  running_ = false;
+  CloseDescriptors();
+}
+
+void HttpFront::CloseDescriptors() {
+  for (int* fd : {&listenFd_, &epollFd_, &wakeFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 bool HttpFront::Running() const {
-  return running_ && !stopping_;
+  return poller_.joinable() && !stopping_;
 }
 
 void HttpFront::Dispatch(std::unique_ptr<Connection> c) {
@@ -255,8 +279,10 @@ void HttpFront::Poll() {
   std::vector<epoll_event> events(256);
 
   // Reading is done: to a worker with a complete head, or refused when the head is too long.
-  auto takeIfComplete = [&](std::unique_ptr<Connection>& c) {
+  // A connection handed to a worker leaves the epoll set until it comes back.
+  auto takeIfComplete = [&](std::unique_ptr<Connection>& c, bool isWatched) {
     if (c->in.find("\r\n\r\n") != std::string::npos) {
+      if (isWatched) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, c->fd, nullptr);
       Dispatch(std::move(c));
       return true;
     }
@@ -270,6 +296,15 @@ void HttpFront::Poll() {
       return true;
     }
     return false;
+  };
+  // Closing a descriptor also takes it out of the epoll set.
+  auto watch = [&](std::unique_ptr<Connection> c) {
+    const int cfd = c->fd;
+    if (Watch(epollFd_, cfd, EPOLLIN | EPOLLRDHUP)) {
+      watched.emplace(cfd, std::move(c));
+    } else {
+      --open_;
+    }
   };
 
   while (!stopping_) {
@@ -286,13 +321,10 @@ void HttpFront::Poll() {
           back.swap(returned_);
         }
         for (auto& c : back) {
-          // A pipelined request may already be here in full.
-          c->idle = c->in.empty();
-          c->deadline = now + (c->idle ? options_.keepAliveIdle : options_.requestTimeout);
-          const int cfd = c->fd;
-          if (takeIfComplete(c)) continue;
-          Watch(epollFd_, cfd, EPOLLIN | EPOLLRDHUP);
-          watched.emplace(cfd, std::move(c));
+          c->keptAlive = true;
+          // A pipelined request may already be here in part, or in full.
+          c->deadline = now + (c->in.empty() ? options_.keepAliveIdle : options_.requestTimeout);
+          if (!takeIfComplete(c, false)) watch(std::move(c));
         }
       } else if (fd == listenFd_) {
         while (open_ < options_.maxConnections) {
@@ -311,8 +343,7 @@ void HttpFront::Poll() {
           c->fd = cfd;
           c->deadline = now + options_.requestTimeout;
           ++open_;
-          Watch(epollFd_, cfd, EPOLLIN | EPOLLRDHUP);
-          watched.emplace(cfd, std::move(c));
+          watch(std::move(c));
         }
         if (open_ >= options_.maxConnections && accepting) {
           Watch(epollFd_, listenFd_, 0, EPOLL_CTL_MOD);
@@ -327,10 +358,9 @@ void HttpFront::Poll() {
         for (;;) {
           const ssize_t got = ::recv(fd, buf, sizeof buf, 0);
           if (got > 0) {
-            if (c->idle) {
-              c->idle = false;
-              c->deadline = now + options_.requestTimeout;
-            }
+            // The next request on a kept-alive connection gets the whole time from its first
+            // byte; a fresh connection's time runs from its accept.
+            if (c->keptAlive && c->in.empty()) c->deadline = now + options_.requestTimeout;
             c->in.append(buf, static_cast<std::size_t>(got));
             if (c->in.size() > options_.maxHeadBytes) break;
             continue;
@@ -340,15 +370,12 @@ void HttpFront::Poll() {
           gone = true;  // closed by the client, or failed
           break;
         }
-        ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
         // A client that sends its request and then shuts its side still gets the answer.
-        if (takeIfComplete(c)) {
+        if (takeIfComplete(c, true)) {
           watched.erase(it);
         } else if (gone) {
           watched.erase(it);
           --open_;
-        } else {
-          Watch(epollFd_, fd, EPOLLIN | EPOLLRDHUP);
         }
       }
     }
@@ -357,7 +384,6 @@ void HttpFront::Poll() {
       // Whoever has not sent a whole request in time, or idled too long, is dropped.
       for (auto it = watched.begin(); it != watched.end();) {
         if (now >= it->second->deadline) {
-          ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, it->first, nullptr);
           it = watched.erase(it);
           --open_;
         } else {

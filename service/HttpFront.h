@@ -32,7 +32,8 @@ struct HttpReply {
 struct HttpFrontOptions {
   int backlog = 1024;
   int workers = DefaultWorkers();
-  // From a connection's first byte (or its accept) to the end of the request head.
+  // From accept to the end of the request head; on a kept-alive connection, from the first byte
+  // of its next request.
   std::chrono::milliseconds requestTimeout{2000};
   // For the whole reply.
   std::chrono::milliseconds writeTimeout{2000};
@@ -71,6 +72,7 @@ class HttpFront {
   void Dispatch(std::unique_ptr<Connection> c);
   void GiveBack(std::unique_ptr<Connection> c);
   bool WriteAll(int fd, const std::string& data);
+  void CloseDescriptors();
 
   Handler handler_;
   HttpFrontOptions options_;
@@ -78,7 +80,6 @@ class HttpFront {
   int epollFd_ = -1;
   int wakeFd_ = -1;
   std::atomic<bool> stopping_{false};
-  std::atomic<bool> running_{false};
   std::atomic<int> open_{0};
   std::thread poller_;
   std::vector<std::thread> workers_;

@@ -118,6 +118,35 @@ TEST_F(Service, LogsOneLinePerRequest) {
   }
 }
 
+// The target as the client wrote it, not re-encoded on the way: how its query is split and
+// decoded shows in the log line.
+TEST_F(Service, DecodesTheTargetAsSent) {
+  struct Case {
+    const char* target;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"/cfactor?PARAMS=0.3,0.03+", "GET /cfactor PARAMS=0.3,0.03  200"},
+      {"/cfactor?PARAMS=0.3%2c0.03", "GET /cfactor PARAMS=0.3,0.03 200"},
+      {"/cfactor?PAR%41MS=0.3,0.03", "GET /cfactor PARAMS=0.3,0.03 200"},
+      {"/cfactor?&x=1&&PARAMS=0.3,0.03&", "GET /cfactor PARAMS=0.3,0.03 200"},
+      {"/c%66actor+x?PARAMS=0.3,0.03", "GET /cfactor+x PARAMS=0.3,0.03 200"},
+      {"/cfactor?PARAMS", "GET /cfactor PARAMS= 400"},
+      {"/cfactor?PARAMS=0.3%2,0.03", "GET /cfactor PARAMS=0.3%2,0.03 400"},
+      {"/cfactor?PARAMS=0.3,0.03%", "GET /cfactor PARAMS=0.3,0.03% 400"},
+      {"/cfactor?PARAMS=0.3,0.03&PARAMS=0.3,0.03",
+       "GET /cfactor PARAMS=0.3,0.03 PARAMS=0.3,0.03 400"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    httplib::Client client("127.0.0.1", port_);
+    client.set_url_encode(false);
+    client.set_read_timeout(5);
+    ASSERT_TRUE(client.Get(c.target));
+    EXPECT_EQ(LastLogLine(), c.line);
+  }
+}
+
 TEST_F(Service, OnlyGet) {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(5);

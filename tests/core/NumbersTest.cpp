@@ -91,6 +91,51 @@ TEST(Numbers, Utf8PrefixCutsBeforeACharacter) {
     EXPECT_EQ(Utf8Prefix(c.text, c.maxBytes), c.prefix) << c.text << " " << c.maxBytes;
 }
 
+// Text from outside (a request, a file) is checked before it is quoted in a reply or a log.
+TEST(Numbers, Utf8ValidLengthIsStrict) {
+  struct Case {
+    const char* text;
+    size_t pos;
+    size_t length;  // 0: no well-formed sequence there
+  } cases[] = {
+      {"a", 0, 1},
+      {"\x7F", 0, 1},
+      {"\xC2\x80", 0, 2},          // U+0080, the lowest two-byte form
+      {"\xDF\xBF", 0, 2},          // U+07FF
+      {"a塔", 1, 3},               // U+5854
+      {"\xE0\xA0\x80", 0, 3},      // U+0800
+      {"\xED\x9F\xBF", 0, 3},      // U+D7FF, just below the surrogates
+      {"\xEE\x80\x80", 0, 3},      // U+E000, just above them
+      {"\xF0\x90\x80\x80", 0, 4},  // U+10000
+      {"\xF4\x8F\xBF\xBF", 0, 4},  // U+10FFFF
+      {"\x80", 0, 0},              // stray continuation byte
+      {"\xBF", 0, 0},
+      {"\xC0\xAF", 0, 0},  // overlong "/"
+      {"\xC1\xBF", 0, 0},
+      {"\xE0\x9F\xBF", 0, 0},      // overlong three-byte form
+      {"\xF0\x8F\xBF\xBF", 0, 0},  // overlong four-byte form
+      {"\xED\xA0\x80", 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0, 0},
+      {"\xFF", 0, 0},
+      {"\xE4\xB8", 0, 0},  // cut short by the end
+      {"\xE4\xB8"
+       "a",
+       0, 0},  // cut short by another character
+      {"\xC2"
+       "a",
+       0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8ValidLength(c.text, c.pos), c.length) << ::testing::PrintToString(c.text);
+
+  EXPECT_TRUE(IsValidUtf8(""));
+  EXPECT_TRUE(IsValidUtf8("塔板 C20=0.08 \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(IsValidUtf8("塔板\xFF"));
+  EXPECT_FALSE(IsValidUtf8("塔板\xE5\xA1"));  // the last character cut short
+  EXPECT_FALSE(IsValidUtf8(std::string_view("\xED\xA0\x80", 3)));
+}
+
 TEST(Numbers, RoundsTiesToEven) {
   const double cases[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.4999, 2}, {3.5, 4}};
   for (const auto& c : cases)
