@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <random>
 #include <system_error>
+
+#include "core/Numbers.h"
 
 namespace kolvane {
 
@@ -94,17 +95,21 @@ constexpr std::size_t kNameMax = 255;
 constexpr auto kStaleAfter = std::chrono::seconds(10);
 
 std::string TempPrefix(const fs::path& target) {
-  std::string name = target.filename().string();
+  const std::string name = target.filename().string();
   const std::size_t room = kNameMax - 1 - kTempMiddle.size() - kTempRandom - kTempEnd.size();
-  if (name.size() > room) name.resize(room);
-  return "." + name + std::string(kTempMiddle);
+  return "." + std::string(Utf8Prefix(name, room)) + std::string(kTempMiddle);
+}
+
+// The letters CreateTemp draws from, whatever the locale.
+bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool IsTempOf(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + kTempRandom + kTempEnd.size()) return false;
   if (!name.starts_with(prefix) || !name.ends_with(kTempEnd)) return false;
   for (std::size_t i = prefix.size(); i < prefix.size() + kTempRandom; ++i) {
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    if (!IsAsciiAlnum(name[i])) return false;
   }
   return true;
 }
@@ -153,10 +158,15 @@ void RemoveStaleTemps(const fs::path& target) {
     const fs::path& candidate = it->path();
     if (!IsTempOf(candidate.filename().string(), prefix)) continue;
     std::error_code ignored;
-    if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
+    if (!it->is_regular_file(ignored)) continue;
     if (fs::last_write_time(candidate, ignored) >= cutoff || ignored) continue;
-    FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Whatever is there now is checked on the open descriptor: a pipe swapped in must not block
+    // the open, and a link is not followed.
+    FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0) continue;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
     ::unlink(candidate.c_str());
   }
 }
@@ -227,9 +237,9 @@ void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::strin
   };
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
-    // Ownership first, as changing it can clear set-id bits. Only a privileged writer can give
-    // the file away; for anyone else the new file is simply theirs.
-    if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) errno = 0;
+    // Ownership first, as changing it can clear set-id bits. Fails for an unprivileged writer of
+    // another's file; the new file then stays theirs.
+    (void)::fchown(fd.Get(), old.st_uid, old.st_gid);
     ::fchmod(fd.Get(), old.st_mode & 07777);
   }
   const char* p = bytes.data();
@@ -244,9 +254,10 @@ void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::strin
     left -= static_cast<std::size_t>(n);
   }
   if (::fsync(fd.Get()) != 0) fail(errno);
-  if (fd.Close() != 0) fail(errno);
+  // Renamed while its lock is held, so no other save takes it for a stale leftover meanwhile.
   if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
   guard.path = nullptr;
+  if (fd.Close() != 0) FailWrite(file, what, ErrnoText(errno));
   // Makes the rename itself durable; a failure here leaves a valid file either way.
   FileDescriptor dir(::open(target.has_parent_path() ? target.parent_path().c_str() : ".",
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "help/BookmarkTitle.h"
+
 namespace kolvane::help {
 
 std::vector<std::filesystem::path> ManualCandidates(const std::filesystem::path& programDir) {
@@ -12,7 +14,7 @@ std::vector<std::filesystem::path> ManualCandidates(const std::filesystem::path&
 
 std::string FieldTopic(const TEditD& field) {
   const TLabel* label = field.MyLabel();
-  return (label ? label->Caption() : std::string()) + " ";
+  return BookmarkTitle(label ? label->Caption() : std::string());
 }
 
 HelpManual::HelpManual(ManualViewer& viewer, Host& host,

@@ -10,13 +10,10 @@ std::vector<Bookmark> Bookmarks(const std::vector<Block>& blocks) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const Block& b = blocks[i];
     if (b.kind != BlockKind::Chapter && b.kind != BlockKind::Topic) continue;
-    Bookmark mark{b.kind == BlockKind::Chapter ? 1 : 2,
-                  b.title + " ",
-                  "t" + std::to_string(marks.size()),
-                  b.title,
-                  b.pos,
+    Bookmark mark{b.kind == BlockKind::Chapter ? 1 : 2, "t" + std::to_string(marks.size()), b.title,
                   i};
-    const auto [it, fresh] = seen.emplace(mark.title, b.pos);
+    // Equal headings give equal outline titles.
+    const auto [it, fresh] = seen.emplace(mark.heading, b.pos);
     if (!fresh)
       throw ManualError(b.pos, "the title \"" + b.title + "\" stands already at " +
                                    it->second.file + ":" + std::to_string(it->second.line));

@@ -1,5 +1,5 @@
 #pragma once
-// The manual's bookmarks: chapters and topics, their outline titles and destination names.
+// The manual's bookmarks: chapters and topics and their destination names.
 #include <string>
 #include <vector>
 
@@ -7,12 +7,11 @@
 
 namespace kolvane::manual {
 
+// Its outline title is help::BookmarkTitle(heading).
 struct Bookmark {
-  int level = 1;      // 1 chapter, 2 topic
-  std::string title;  // the outline's title: the heading plus one blank
-  std::string dest;   // the heading's destination name
+  int level = 1;     // 1 chapter, 2 topic
+  std::string dest;  // the heading's destination name
   std::string heading;
-  SourcePos pos;
   std::size_t block = 0;  // index of the heading's block
 };
 

@@ -10,7 +10,6 @@ namespace {
 constexpr double kParagraphSpace = 6;
 constexpr double kListIndent = 16;
 constexpr double kCodePad = 6;
-constexpr double kCellPadX = 4, kCellPadY = 3;
 constexpr std::size_t kKeepCodeLines = 8;  // shorter formula blocks stay on one page
 
 LayoutPtr Checked(LayoutPtr layout, const SourcePos& pos) {
@@ -68,10 +67,7 @@ void AddHeading(std::vector<Unit>& units, const Block& b, const Bookmark* mark,
     u.spaceBefore = 10;
     u.height = Typesetter::Height(u.layout.get()) + 2;
   }
-  if (mark) {
-    u.dest = mark->dest;
-    u.outline = mark->title;
-  }
+  if (mark) u.dest = mark->dest;
   units.push_back(std::move(u));
 }
 
@@ -152,11 +148,31 @@ std::vector<double> FitColumns(const std::vector<double>& natural, double availa
       }
     }
   }
-  double share = 0;
+  // A share below the minimum is raised to it and the others shrink to make up for it, so the
+  // table keeps to the margin.
+  auto share = [&] {
+    double sum = 0;
+    for (std::size_t c = 0; c < natural.size(); ++c)
+      if (!fixed[c]) sum += natural[c];
+    return sum;
+  };
+  for (bool changed = true; changed && open > 0;) {
+    changed = false;
+    // Shares as the pass starts: raising a column only lowers the others'.
+    const double sum = share(), room = left;
+    for (std::size_t c = 0; c < natural.size(); ++c) {
+      if (!fixed[c] && room * natural[c] / sum < minimum) {
+        fixed[c] = true;
+        widths[c] = minimum;
+        left -= minimum;
+        --open;
+        changed = true;
+      }
+    }
+  }
+  const double sum = share();
   for (std::size_t c = 0; c < natural.size(); ++c)
-    if (!fixed[c]) share += natural[c];
-  for (std::size_t c = 0; c < natural.size(); ++c)
-    if (!fixed[c]) widths[c] = std::max(minimum, left * natural[c] / share);
+    if (!fixed[c]) widths[c] = left * natural[c] / sum;
   return widths;
 }
 

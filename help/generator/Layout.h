@@ -29,8 +29,7 @@ struct Unit {
   double padTop = 0;    // Code: room above the text inside the background
   bool bullet = false;
   int level = 0;                 // Heading: 1 to 3; TocEntry: 1 or 2
-  std::string dest;              // Heading: its destination; TocEntry: where it links
-  std::string outline;           // Heading: its bookmark's title, if it has one
+  std::string dest;              // Heading: its bookmark's destination; TocEntry: where it links
   std::vector<LayoutPtr> cells;  // TableRow
   std::vector<double> columns;   // TableRow: column widths
   bool header = false;           // TableRow
@@ -51,10 +50,13 @@ std::vector<Unit> TocUnits(const std::vector<Bookmark>& marks, const Typesetter&
 std::vector<Page> Paginate(const std::vector<Unit>& units, double textHeight);
 
 // Column widths from the widths the columns' text would take unwrapped: all of them when they
-// fit, else narrow columns keep theirs and the rest share what remains by their size.
+// fit, else narrow columns keep theirs and the rest share what remains by their size, none below
+// the minimum.
 std::vector<double> FitColumns(const std::vector<double>& natural, double available,
                                double minimum);
 
 inline constexpr double kTocNumberWidth = 36;
+// Room between a table cell's text and its rules, measured and drawn alike.
+inline constexpr double kCellPadX = 4, kCellPadY = 3;
 
 }  // namespace kolvane::manual

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/FileIO.h"
 #include "help/generator/Contents.h"
 #include "help/generator/Layout.h"
 #include "help/generator/ManualSource.h"
@@ -36,16 +37,11 @@ void WriteManual(const std::filesystem::path& sourceDir, const std::filesystem::
     if (u.kind == UnitKind::TocEntry) u.pageText = std::to_string(pageOfDest.at(u.dest));
   }
 
-  std::filesystem::path partial = output;
-  partial += ".part";
-  {
-    PdfWriter writer(partial, page, ts);
-    writer.TitlePage(kManualTitle);
-    writer.Pages(toc, tocPages);
-    writer.Pages(body, bodyPages);
-    writer.Finish();
-  }
-  std::filesystem::rename(partial, output);
+  PdfWriter writer(page, ts);
+  writer.TitlePage(kManualTitle);
+  writer.Pages(toc, tocPages);
+  writer.Pages(body, bodyPages);
+  WriteFileReplacing(output, writer.Finish(), "manual");
 }
 
 }  // namespace kolvane::manual

@@ -1,10 +1,11 @@
 #include "help/generator/ManualSource.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
+
+#include "core/FileIO.h"
+#include "core/Numbers.h"
 
 namespace kolvane::manual {
 
@@ -41,12 +42,6 @@ Inline ParseInline(std::string_view text, const SourcePos& pos) {
 }
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The cells of "| a | b |"; "\|" stands for a "|" inside a cell.
 std::vector<std::string> SplitRow(std::string_view line, const SourcePos& pos) {
@@ -253,10 +248,9 @@ std::vector<Block> ReadManual(const std::filesystem::path& dir) {
     throw ManualError("the source folder " + dir.string() + " does not exist");
   std::vector<Block> manual;
   for (const auto& path : ManualFiles(dir)) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) throw ManualError("cannot read " + path.string());
-    for (Block& b : ParseManualText(text, path.string())) {
+    const std::optional<std::string> text = ReadFileIfExists(path, "manual source file");
+    if (!text) throw ManualError("the source file " + path.string() + " is gone");
+    for (Block& b : ParseManualText(*text, path.string())) {
       if (manual.empty() && b.kind != BlockKind::Chapter)
         throw ManualError(b.pos, "the manual must start with a chapter (# title)");
       manual.push_back(std::move(b));

@@ -4,12 +4,13 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <utility>
+
+#include "help/BookmarkTitle.h"
 
 namespace kolvane::manual {
 
 namespace {
-
-constexpr double kCellPadX = 4, kCellPadY = 3;
 
 void Show(cairo_t* cr, PangoLayout* layout, double x, double y) {
   cairo_move_to(cr, x, y);
@@ -28,12 +29,15 @@ void LastLine(PangoLayout* layout, double& baseline, double& end) {
   pango_layout_iter_free(iter);
 }
 
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
-PdfWriter::PdfWriter(const std::filesystem::path& file, const PageGeometry& page,
-                     const Typesetter& ts)
-    : page_(page), ts_(ts) {
-  surface_ = cairo_pdf_surface_create(file.c_str(), page.width, page.height);
+PdfWriter::PdfWriter(const PageGeometry& page, const Typesetter& ts) : page_(page), ts_(ts) {
+  surface_ = cairo_pdf_surface_create_for_stream(Append, &bytes_, page.width, page.height);
   cr_ = cairo_create(surface_);
 }
 
@@ -91,10 +95,11 @@ void PdfWriter::DrawHeading(const Unit& u, double x, double y) {
   }
   Show(cr_, u.layout.get(), x, y);
   if (!u.dest.empty()) cairo_tag_end(cr_, CAIRO_TAG_DEST);
-  if (!u.outline.empty()) {
+  if (!u.dest.empty()) {
     const std::string link = "dest='" + u.dest + "'";
     const int parent = u.level == 1 ? CAIRO_PDF_OUTLINE_ROOT : chapterOutline_;
-    const int id = cairo_pdf_surface_add_outline(surface_, parent, u.outline.c_str(), link.c_str(),
+    const std::string title = help::BookmarkTitle(pango_layout_get_text(u.layout.get()));
+    const int id = cairo_pdf_surface_add_outline(surface_, parent, title.c_str(), link.c_str(),
                                                  cairo_pdf_outline_flags_t(0));
     if (u.level == 1) chapterOutline_ = id;
   }
@@ -183,13 +188,12 @@ void PdfWriter::EndPage() {
   cairo_show_page(cr_);
 }
 
-void PdfWriter::Finish() {
-  if (finished_) return;
-  finished_ = true;
+std::string PdfWriter::Finish() {
   cairo_surface_finish(surface_);
   const cairo_status_t status = cairo_surface_status(surface_);
   if (status != CAIRO_STATUS_SUCCESS)
     throw ManualError(std::string("cannot write the PDF: ") + cairo_status_to_string(status));
+  return std::move(bytes_);
 }
 
 }  // namespace kolvane::manual

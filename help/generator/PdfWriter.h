@@ -3,7 +3,6 @@
 // destinations and the outline (a chapter at the top level, its topics below it).
 #include <cairo.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,15 @@ namespace kolvane::manual {
 
 class PdfWriter {
  public:
-  PdfWriter(const std::filesystem::path& file, const PageGeometry& page, const Typesetter& ts);
+  PdfWriter(const PageGeometry& page, const Typesetter& ts);
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
   void TitlePage(const std::string& title);
   void Pages(const std::vector<Unit>& units, const std::vector<Page>& pages);
-  // Completes the file; throws when cairo could not write it.
-  void Finish();
+  // The complete file; throws when cairo could not write it.
+  std::string Finish();
 
  private:
   void Draw(const Unit& u, double y);
@@ -35,11 +34,11 @@ class PdfWriter {
 
   PageGeometry page_;
   const Typesetter& ts_;
+  std::string bytes_;  // cairo writes the file here
   cairo_surface_t* surface_;
   cairo_t* cr_;
   int pageNumber_ = 0;
   int chapterOutline_ = 0;
-  bool finished_ = false;
 };
 
 }  // namespace kolvane::manual

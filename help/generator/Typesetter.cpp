@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <string>
+
 namespace kolvane::manual {
 
 namespace {
@@ -64,6 +66,36 @@ Typesetter::Typesetter() {
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context_, FALSE);
   pango_context_set_language(context_, pango_language_from_string("zh-cn"));
+  try {
+    for (int s = 0; s <= static_cast<int>(Style::Footer); ++s) {
+      const StyleDef def = Def(static_cast<Style>(s));
+      RequireFamily(def.family, def.bold);
+    }
+  } catch (...) {
+    g_object_unref(context_);
+    throw;
+  }
+}
+
+void Typesetter::RequireFamily(const char* family, bool bold) const {
+  PangoFontDescription* want = pango_font_description_new();
+  pango_font_description_set_family(want, family);
+  pango_font_description_set_size(want, 10 * PANGO_SCALE);
+  pango_font_description_set_weight(want, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  PangoFont* font = pango_context_load_font(context_, want);
+  pango_font_description_free(want);
+  std::string got;
+  if (font) {
+    PangoFontDescription* loaded = pango_font_describe(font);
+    if (const char* name = pango_font_description_get_family(loaded)) got = name;
+    pango_font_description_free(loaded);
+    g_object_unref(font);
+  }
+  if (g_ascii_strcasecmp(got.c_str(), family) != 0) {
+    throw ManualError(std::string("the font family \"") + family +
+                      "\" is not installed (fontconfig offers \"" + got +
+                      "\" instead): install the Noto CJK fonts (fonts-noto-cjk)");
+  }
 }
 
 Typesetter::~Typesetter() {

@@ -58,6 +58,10 @@ class Typesetter {
   // Characters that no installed font could draw.
   static int MissingGlyphs(PangoLayout* layout);
 
+  // Throws unless fontconfig has the family itself: asked by name, it would silently give
+  // another one, and the manual would look different.
+  void RequireFamily(const char* family, bool bold) const;
+
  private:
   PangoContext* context_;
 };

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Contains;
+using test::FileSizeLimit;
 using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
@@ -197,15 +197,18 @@ TEST(WriteFileReplacing, LeftoversOfKilledSavesOfTheSameFileAreRemoved) {
       ".a.try.kolvane-Fresh1.tmp",      // may be a save that is still running
       ".a.try.kolvane-Locked.tmp",      // a running save holds it
       ".a.try.kolvane-Linked.tmp",      // a link is never a leftover
+      ".a.try.kolvane-Piped1.tmp",      // a pipe is never a leftover, nor opened to wait on
   };
   for (const std::string& name : kept) {
-    if (name == ".a.try.kolvane-Linked.tmp") continue;
+    if (name == ".a.try.kolvane-Linked.tmp" || name == ".a.try.kolvane-Piped1.tmp") continue;
     WriteBytes(dir / name, "x");
     if (name != ".a.try.kolvane-Fresh1.tmp") MakeOld(dir / name);
   }
   WriteBytes(dir / "elsewhere", "x");
   fs::create_symlink("elsewhere", dir / ".a.try.kolvane-Linked.tmp");
   MakeOld(dir / "elsewhere");
+  ASSERT_EQ(::mkfifo((dir / ".a.try.kolvane-Piped1.tmp").c_str(), 0600), 0);
+  MakeOld(dir / ".a.try.kolvane-Piped1.tmp");
   for (const char* stale : {".a.try.kolvane-Ab12Cd.tmp", ".a.try.kolvane-000000.tmp"}) {
     WriteBytes(dir / stale, "half a save");
     MakeOld(dir / stale);
@@ -223,25 +226,31 @@ TEST(WriteFileReplacing, LeftoversOfKilledSavesOfTheSameFileAreRemoved) {
   EXPECT_EQ(ReadBytes(dir / "a.try"), "new");
 }
 
-// A save killed while it writes, by the kernel at a file size limit: the old file stays whole and
-// what it left behind goes with a later save.
-TEST(WriteFileReplacing, KilledSaveKeepsTheOldFileAndALaterSaveTidiesUp) {
-  ScratchDir dir;
-  WriteBytes(dir / "a.try", "old");
+// Saves in a child process that the kernel kills at a file size limit; its wait status.
+int SaveKilledWhileWriting(const fs::path& file) {
   pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
-      WriteFileReplacing(dir / "a.try", std::string(1 << 20, 'n'), "project file");
+      WriteFileReplacing(file, std::string(1 << 20, 'n'), "project file");
     } catch (...) {
     }
     ::_exit(0);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+// A save killed while it writes, by the kernel at a file size limit: the old file stays whole and
+// what it left behind goes with a later save.
+TEST(WriteFileReplacing, KilledSaveKeepsTheOldFileAndALaterSaveTidiesUp) {
+  ScratchDir dir;
+  WriteBytes(dir / "a.try", "old");
+  const int status = SaveKilledWhileWriting(dir / "a.try");
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
   EXPECT_EQ(ReadBytes(dir / "a.try"), "old");
   std::vector<std::string> leftovers;
@@ -257,26 +266,28 @@ TEST(WriteFileReplacing, KilledSaveKeepsTheOldFileAndALaterSaveTidiesUp) {
   EXPECT_EQ(ReadBytes(dir / "a.try"), "new");
 }
 
-// Puts the process's file size limit back, and lets writes past it fail instead of killing.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, old_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+// A name too long for the temporary file's pattern is shortened between characters, so the
+// temporary file's name is UTF-8 like the file's.
+TEST(WriteFileReplacing, ALongNameIsShortenedBetweenCharactersForTheTemporaryFile) {
+  ScratchDir dir;
+  std::string name;
+  for (int i = 0; i < 80; ++i)
+    name += "塔";  // 240 bytes: the pattern leaves room for 235
+  WriteBytes(dir / name, "old");
+  const int status = SaveKilledWhileWriting(dir / name);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  std::vector<std::string> leftovers;
+  for (const std::string& n : Names(dir.Path())) {
+    if (n != name) leftovers.push_back(n);
   }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ASSERT_EQ(leftovers.size(), 1u);
+  EXPECT_TRUE(IsOurTemp(leftovers[0], name.substr(0, 78 * 3))) << leftovers[0];
 
- private:
-  rlimit old_{};
-  sighandler_t oldSignal_;
-};
+  MakeOld(dir / leftovers[0]);
+  WriteFileReplacing(dir / name, "new", "project file");
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{name}));
+  EXPECT_EQ(ReadBytes(dir / name), "new");
+}
 
 // Marks a file immutable, so renaming over it fails, and clears the mark again.
 class Immutable {
@@ -304,33 +315,38 @@ class Immutable {
   bool set_ = false;
 };
 
-TEST(WriteFileReplacing, FailedSavesKeepTheOldFileAndLeaveNoTemporaryFile) {
-  struct Case {
-    const char* name;
-    const char* message;
-  };
-  for (const Case& c :
-       {Case{"write fails", "File too large"}, Case{"rename fails", "Operation not permitted"}}) {
-    ScratchDir dir;
-    WriteBytes(dir / "a.try", "old");
-    fs::create_symlink("a.try", dir / "link");
-    std::string error;
-    if (c.name == std::string("write fails")) {
-      FileSizeLimit limit(4096);
-      error = SaveError(dir / "link", std::string(1 << 20, 'n'));
-    } else {
-      Immutable immutable(dir / "a.try");
-      if (!immutable.Set()) {
-        std::cout << "[ SKIPPED  ] " << c.name << ": cannot mark a file immutable here\n";
-        continue;
-      }
-      error = SaveError(dir / "link", "new");
-    }
-    EXPECT_TRUE(Contains(error, c.message)) << c.name << ": " << error;
-    EXPECT_TRUE(Contains(error, (dir / "link").string())) << c.name << ": " << error;
-    EXPECT_EQ(ReadBytes(dir / "a.try"), "old") << c.name;
-    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"a.try", "link"})) << c.name;
+// What a failed save must leave: the old file through the link, and nothing else.
+void ExpectFailedSaveLeftNothing(const ScratchDir& dir, const std::string& error,
+                                 const std::string& message) {
+  EXPECT_TRUE(Contains(error, message)) << error;
+  EXPECT_TRUE(Contains(error, (dir / "link").string())) << error;
+  EXPECT_EQ(ReadBytes(dir / "a.try"), "old");
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"a.try", "link"}));
+}
+
+TEST(WriteFileReplacing, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  ScratchDir dir;
+  WriteBytes(dir / "a.try", "old");
+  fs::create_symlink("a.try", dir / "link");
+  std::string error;
+  {
+    FileSizeLimit limit(4096);
+    error = SaveError(dir / "link", std::string(1 << 20, 'n'));
   }
+  ExpectFailedSaveLeftNothing(dir, error, "File too large");
+}
+
+TEST(WriteFileReplacing, FailedRenameKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  ScratchDir dir;
+  WriteBytes(dir / "a.try", "old");
+  fs::create_symlink("a.try", dir / "link");
+  Immutable immutable(dir / "a.try");
+  if (!immutable.Set()) {
+    GTEST_SKIP() << "cannot mark a file immutable here (needs CAP_LINUX_IMMUTABLE and a file "
+                    "system with the flag)";
+  }
+  const std::string error = SaveError(dir / "link", "new");
+  ExpectFailedSaveLeftNothing(dir, error, "Operation not permitted");
 }
 
 TEST(WriteFileReplacing, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {

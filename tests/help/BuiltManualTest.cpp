@@ -3,13 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
-#include <regex>
+#include <memory>
 
 #include "core/VariableCatalogue.h"
-#include "tests/help/PdfReading.h"
+#include "help/generator/ManualSource.h"
+#include "tests/support/PdfReading.h"
 
 namespace kolvane {
 namespace {
@@ -21,51 +20,48 @@ const std::filesystem::path kManual = KOLVANE_MANUAL_PDF;
 const std::filesystem::path kSource = KOLVANE_MANUAL_SOURCE;
 const std::string kFirstChapter = "第一章 绪论";
 
+// The manual is read once for all the tests: it does not change while they run.
 class BuiltManualTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(document.load(QString::fromStdString(kManual.string())), QPdfDocument::Error::None)
-        << kManual;
-    marks = test::Bookmarks(document);
+  static void SetUpTestSuite() {
+    document = std::make_unique<QPdfDocument>();
+    loaded = document->load(QString::fromStdString(kManual.string()));
+    marks = test::Bookmarks(*document);
   }
-  std::map<std::string, std::vector<test::PdfBookmark>> ByTitle() const {
+  static void TearDownTestSuite() {
+    document.reset();  // before the application goes
+  }
+  void SetUp() override { ASSERT_EQ(loaded, QPdfDocument::Error::None) << kManual; }
+
+  static std::map<std::string, std::vector<test::PdfBookmark>> ByTitle() {
     std::map<std::string, std::vector<test::PdfBookmark>> titles;
     for (const auto& m : marks)
       titles[m.title].push_back(m);
     return titles;
   }
 
-  QPdfDocument document;
-  std::vector<test::PdfBookmark> marks;
+  static inline std::unique_ptr<QPdfDocument> document;
+  static inline QPdfDocument::Error loaded = QPdfDocument::Error::Unknown;
+  static inline std::vector<test::PdfBookmark> marks;
 };
 
-// The first paragraph under a heading of the source, its markup taken away.
+// The text of the first paragraph under a chapter or topic of the source (a chapter may open with
+// a topic heading first), as the generator reads it.
 std::string FirstParagraph(const std::string& heading) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(kSource)) {
-    if (std::regex_match(e.path().filename().string(), std::regex("[0-9][0-9]-.*\\.md")))
-      files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<manual::Block> blocks = manual::ReadManual(kSource);
   bool under = false;
-  std::string paragraph;
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!under) {
-        under = line == heading;
-        continue;
-      }
-      const bool plain =
-          !line.empty() && line[0] != '#' && line[0] != '-' && line[0] != '|' && line[0] != ' ';
-      if (plain)
-        paragraph += line;
-      else if (!paragraph.empty())  // a chapter may open with a topic heading first
-        return std::regex_replace(paragraph, std::regex("`|\\*\\*"), "");
+  for (const manual::Block& b : blocks) {
+    if (!under) {
+      under = (b.kind == manual::BlockKind::Chapter || b.kind == manual::BlockKind::Topic) &&
+              b.title == heading;
+    } else if (b.kind == manual::BlockKind::Paragraph) {
+      std::string text;
+      for (const manual::Span& span : b.text)
+        text += span.text;
+      return text;
     }
   }
-  return std::regex_replace(paragraph, std::regex("`|\\*\\*"), "");
+  return "";
 }
 
 TEST_F(BuiltManualTest, EveryFieldTopicAndTheFirstChapterAreBookmarkedOnce) {
@@ -94,8 +90,8 @@ TEST_F(BuiltManualTest, EveryBookmarkLeadsToThePageOfItsHeading) {
   ASSERT_FALSE(marks.empty());
   for (const auto& m : marks) {
     ASSERT_GE(m.page, 0) << m.title;
-    ASSERT_LT(m.page, document.pageCount()) << m.title;
-    EXPECT_TRUE(PageText(document, m.page).contains(Normalised(m.title)))
+    ASSERT_LT(m.page, document->pageCount()) << m.title;
+    EXPECT_TRUE(PageText(*document, m.page).contains(Normalised(m.title)))
         << '"' << m.title << "\" on page " << m.page + 1;
   }
 }
@@ -105,14 +101,13 @@ TEST_F(BuiltManualTest, TheTextOfTheSourceComesOutOfThePdf) {
   // The paragraph may go on over the next page.
   for (const std::string& heading : {kFirstChapter, std::string("气相密度")}) {
     SCOPED_TRACE(heading);
-    const std::string level = heading == kFirstChapter ? "# " : "## ";
-    const std::string paragraph = FirstParagraph(level + heading);
+    const std::string paragraph = FirstParagraph(heading);
     ASSERT_FALSE(paragraph.empty()) << "no paragraph under " << heading;
     const auto it = titles.find(heading + " ");
     ASSERT_NE(it, titles.end());
     const int page = it->second[0].page;
-    QString text = PageText(document, page);
-    if (page + 1 < document.pageCount()) text += PageText(document, page + 1);
+    QString text = PageText(*document, page);
+    if (page + 1 < document->pageCount()) text += PageText(*document, page + 1);
     EXPECT_TRUE(text.contains(Normalised(paragraph))) << paragraph;
   }
   const auto fonts = test::CountEmbeddedFonts(kManual);

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "help/generator/Layout.h"
 
 namespace kolvane::manual {
@@ -96,11 +98,20 @@ TEST(LayoutTest, FitColumns) {
       {"narrow columns keep their width, wide ones share the rest",
        {50, 600, 200},
        {50, 262.5, 87.5}},
-      {"no column below the minimum", {1000, 1000, 1000, 1000, 1000}, {80, 80, 80, 80, 80}},
+      {"wide columns of one size share equally",
+       {1000, 1000, 1000, 1000, 1000},
+       {80, 80, 80, 80, 80}},
+      {"no column below the minimum, and the others make room for it",
+       {70, 70, 70, 3000, 120},
+       {70, 70, 70, 150, 40}},
+      {"a column raised to the minimum can take another below it", {1205, 140, 150}, {320, 40, 40}},
   };
   for (const ColumnCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_THAT(FitColumns(c.natural, 400, 40), Pointwise(DoubleNear(1e-9), c.widths));
+    const std::vector<double> widths = FitColumns(c.natural, 400, 40);
+    EXPECT_THAT(widths, Pointwise(DoubleNear(1e-9), c.widths));
+    // Every table keeps to the margin.
+    EXPECT_NEAR(std::accumulate(widths.begin(), widths.end(), 0.0), 400, 1e-9);
   }
 }
 

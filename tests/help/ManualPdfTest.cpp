@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "core/FileIO.h"
 #include "help/generator/Manual.h"
 #include "help/generator/ManualSource.h"
-#include "tests/help/PdfReading.h"
+#include "help/generator/Typesetter.h"
+#include "tests/support/PdfReading.h"
 #include "tests/support/TestFiles.h"
 
 namespace kolvane::manual {
@@ -15,6 +15,8 @@ namespace {
 using test::Normalised;
 using test::PageText;
 using test::PdfBookmark;
+using test::ReadBytes;
+using test::WriteBytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -27,8 +29,7 @@ class ManualPdfTest : public ::testing::Test {
     ASSERT_EQ(document.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
   }
   void WriteSource(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(dir / "src");
-    std::ofstream(dir / "src" / name) << text;
+    WriteBytes(dir / "src" / name, text);
   }
 
   test::ScratchDir dir;
@@ -94,11 +95,20 @@ TEST_F(ManualPdfTest, ALongTableBreaksBetweenRowsAndRepeatsItsHeader) {
 }
 
 TEST_F(ManualPdfTest, AFaultLeavesNoFileBehind) {
-  std::ofstream(pdf) << "an older manual";
+  WriteBytes(pdf, "an older manual");
   EXPECT_THROW(WriteManual(kFixture / "duplicate", pdf), ManualError);
-  std::ifstream in(pdf);
-  const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(kept, "an older manual");
+  EXPECT_EQ(ReadBytes(pdf), "an older manual");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST_F(ManualPdfTest, AFailedWriteKeepsTheOldFileAndLeavesNothingElse) {
+  WriteBytes(pdf, "an older manual");
+  {
+    test::FileSizeLimit limit(4096);  // the fixture's PDF is larger, with its fonts
+    EXPECT_THROW(WriteManual(kFixture / "manual", pdf), EFileError);
+  }
+  EXPECT_EQ(ReadBytes(pdf), "an older manual");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST_F(ManualPdfTest, ACharacterNoFontCanDrawIsAnError) {
@@ -110,6 +120,17 @@ TEST_F(ManualPdfTest, ACharacterNoFontCanDrawIsAnError) {
     EXPECT_THAT(e.what(), HasSubstr("01-a.md:3: "));
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST(TypesetterTest, AFamilyFontconfigDoesNotHaveIsAnErrorNamingIt) {
+  const Typesetter ts;  // the manual's own families are installed here
+  EXPECT_NO_THROW(ts.RequireFamily(kBodyFamily, true));
+  try {
+    ts.RequireFamily("Kolvane No Such Family", false);
+    FAIL() << "no error";
+  } catch (const ManualError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("\"Kolvane No Such Family\" is not installed"));
+  }
 }
 
 }  // namespace

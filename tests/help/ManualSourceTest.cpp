@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "help/BookmarkTitle.h"
 #include "help/generator/Contents.h"
 #include "help/generator/ManualSource.h"
 #include "tests/support/TestFiles.h"
@@ -102,11 +103,11 @@ TEST(ManualSourceTest, ListItemsContinueOnlyOnIndentedLines) {
   EXPECT_THAT(blocks[2].lines, ElementsAre("f = 1"));
 }
 
-TEST(ManualSourceTest, BookmarksAreTheChaptersAndTopicsWithATrailingBlank) {
+TEST(ManualSourceTest, BookmarksAreTheChaptersAndTopicsTitledWithATrailingBlank) {
   const std::vector<Bookmark> marks = Bookmarks(ReadManual(kFixture / "manual"));
   std::vector<std::tuple<int, std::string, std::string>> seen;
   for (const Bookmark& m : marks)
-    seen.emplace_back(m.level, m.title, m.dest);
+    seen.emplace_back(m.level, help::BookmarkTitle(m.heading), m.dest);
   EXPECT_THAT(seen,
               ElementsAre(std::tuple(1, "第一章 试验 ", "t0"), std::tuple(2, "气相密度 ", "t1"),
                           std::tuple(1, "第二章 另一章 ", "t2"), std::tuple(2, "液相密度 ", "t3")));

@@ -5,10 +5,11 @@
 #include <QRegularExpression>
 #include <QString>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TestFiles.h"
 
 namespace kolvane::test {
 
@@ -61,8 +62,7 @@ struct EmbeddedFonts {
   int programs = 0;
 };
 inline EmbeddedFonts CountEmbeddedFonts(const std::filesystem::path& pdf) {
-  std::ifstream in(pdf, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadBytes(pdf);
   auto count = [&](const std::string& key) {
     int n = 0;
     for (auto at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1))

@@ -1,0 +1,24 @@
+# The sources of kolvane_core, kept here so that the fuzz build (fuzz/) compiles the same list.
+set(KOLVANE_CORE_SOURCES
+  Numbers.cpp
+  Gbk.cpp
+  FileIO.cpp
+  Component.cpp
+  Form.cpp
+  EditD.cpp
+  ComboBoxU.cpp
+  VariableCatalogue.cpp
+  KolvaneForm.cpp
+  RelationSolver.cpp
+  SmithCorrelation.cpp
+  DowncomerGeometry.cpp
+  CalcErrors.cpp
+  PassStops.cpp
+  DesignChecks.cpp
+  CommonPass.cpp
+  TrayTypePass.cpp
+  DiameterTools.cpp
+)
+list(TRANSFORM KOLVANE_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+# The capacity factor over HTTP: apart, as the fuzz targets must never reach the network.
+set(KOLVANE_CORE_HTTP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/HttpCapacityFactor.cpp)
