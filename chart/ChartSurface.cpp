@@ -129,11 +129,16 @@ void ChartSurface::VLine(int x, int y1, int y2, TColor colour) {
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = c;
 }
 
-QFont ChartSurface::QtFont() const {
-  QFont f = PinnedFont(QString::fromStdString(font.name));
-  f.setPointSize(std::max(font.size, 1));
-  f.setBold(font.bold);
-  return f;
+const QFont& ChartSurface::QtFont() const {
+  if (qtFontBuilt_ && qtFontOf_.name == font.name && qtFontOf_.size == font.size &&
+      qtFontOf_.bold == font.bold)
+    return qtFont_;
+  qtFont_ = PinnedFont(QString::fromStdString(font.name));
+  qtFont_.setPointSize(std::max(font.size, 1));
+  qtFont_.setBold(font.bold);
+  qtFontOf_ = font;
+  qtFontBuilt_ = true;
+  return qtFont_;
 }
 
 int ChartSurface::TextWidth(const std::string& text) const {
@@ -145,7 +150,7 @@ int ChartSurface::TextHeight(const std::string&) const {
 }
 
 QRect ChartSurface::TextOut(int x, int y, const std::string& text) {
-  const QFont f = QtFont();
+  const QFont& f = QtFont();
   const QFontMetrics fm(f, &image_);
   const QString s = QString::fromStdString(text);
   const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
@@ -157,7 +162,7 @@ QRect ChartSurface::TextOut(int x, int y, const std::string& text) {
 }
 
 QRect ChartSurface::TextOutUp(int x, int y, const std::string& text) {
-  const QFont f = QtFont();
+  const QFont& f = QtFont();
   const QFontMetrics fm(f, &image_);
   const QString s = QString::fromStdString(text);
   const int length = fm.horizontalAdvance(s);

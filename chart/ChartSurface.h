@@ -64,7 +64,8 @@ class ChartSurface {
   void HLine(int x1, int x2, int y, TColor colour);  // inclusive
   void VLine(int x, int y1, int y2, TColor colour);  // inclusive
 
-  QFont QtFont() const;
+  // The font for `font`, built again only when its name, size or boldness has changed.
+  const QFont& QtFont() const;
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
   // Text in the font and font colour with its top-left corner at (x, y); returns its box.
@@ -75,6 +76,10 @@ class ChartSurface {
  private:
   QImage image_;
   QPoint penPos_;
+  // What QtFont last built, and for which name, size and boldness.
+  mutable QFont qtFont_;
+  mutable ChartFont qtFontOf_;
+  mutable bool qtFontBuilt_ = false;
 };
 
 }  // namespace kolvane::chart

@@ -5,10 +5,13 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
+#include <array>
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <map>
-#include <mutex>
 #include <set>
+#include <string>
 
 namespace kolvane::chart {
 
@@ -25,16 +28,6 @@ const FontPin kPins[] = {
     {QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans Mono CJK SC"), {}},
 };
 
-// Whether the pinned family (and its CJK fallback) is installed; asked once per family.
-bool Installed(const QString& family) {
-  static std::mutex mutex;
-  static std::map<QString, bool> known;
-  std::lock_guard lock(mutex);
-  auto it = known.find(family);
-  if (it == known.end()) it = known.emplace(family, !InstalledFontFile(family).isEmpty()).first;
-  return it->second;
-}
-
 void WarnMissingOnce(const FontPin& pin) {
   static std::atomic_flag warned = ATOMIC_FLAG_INIT;
   if (warned.test_and_set()) return;
@@ -42,6 +35,86 @@ void WarnMissingOnce(const FontPin& pin) {
       "kolvane: font family \"%s\" is not installed; \"%s\" is drawn in what the system "
       "offers, so pictures may differ from other machines",
       qUtf8Printable(pin.family), qUtf8Printable(pin.requested));
+}
+
+// The font for a pin whose family is or is not installed.
+QFont ResolvedFont(const FontPin& pin, bool installed) {
+  QFont font;
+  if (!installed) {
+    font.setFamily(pin.requested);
+    return font;
+  }
+  if (pin.cjkFallback.isEmpty()) {
+    // The family has every glyph the program writes; nothing else may stand in.
+    font.setFamilies({pin.family});
+    font.setStyleStrategy(QFont::NoFontMerging);
+  } else {
+    // Chinese titles in a Latin family: the named CJK family is tried before any other.
+    font.setFamilies({pin.family, pin.cjkFallback});
+  }
+  return font;
+}
+
+// Whether fontconfig holds more than one file for this family, weight and roman slant.
+bool HasOtherCopies(const QString& family, bool bold) {
+  const QByteArray name = family.toUtf8();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  std::set<std::string> files;
+  for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+      files.insert(reinterpret_cast<const char*>(file));
+  }
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return files.size() > 1;
+}
+
+struct Registry {
+  std::map<QString, bool> installed;  // every pinned family and CJK fallback
+  // Each pin's font, resolved once, and whether its family is installed.
+  std::array<QFont, std::size(kPins)> fonts;
+  std::array<bool, std::size(kPins)> pinInstalled{};
+};
+
+Registry Register() {
+  Registry registry;
+  for (const FontPin& pin : kPins) {
+    for (const QString& family : {pin.family, pin.cjkFallback}) {
+      if (family.isEmpty() || registry.installed.contains(family)) continue;
+      bool found = false;
+      for (bool bold : {false, true}) {
+        const QString file = InstalledFontFile(family, bold);
+        found = found || (!bold && !file.isEmpty());
+        // Qt keeps the last file it is given for a family and style, and fontconfig's listing
+        // order is not its choice: where another copy exists, fontconfig's file is loaded again
+        // so that it takes the copy's place. Otherwise Qt already has that very file.
+        if (!file.isEmpty() && HasOtherCopies(family, bold))
+          QFontDatabase::addApplicationFont(file);
+      }
+      registry.installed.emplace(family, found);
+    }
+    if (pin.requested != pin.family) QFont::insertSubstitution(pin.requested, pin.family);
+  }
+  for (std::size_t i = 0; i < std::size(kPins); ++i) {
+    registry.pinInstalled[i] = registry.installed.at(kPins[i].family);
+    registry.fonts[i] = ResolvedFont(kPins[i], registry.pinInstalled[i]);
+  }
+  return registry;
+}
+
+// The registry, set up the first time it is asked for once the application exists (fonts can be
+// loaded only then); nullptr before.
+const Registry* Registered() {
+  if (QGuiApplication::instance() == nullptr) return nullptr;
+  static const Registry registry = Register();
+  return &registry;
 }
 
 }  // namespace
@@ -86,48 +159,30 @@ QString InstalledFontFile(const QString& family, bool bold) {
 }
 
 QFont PinnedFont(const FontPin& pin) {
-  RegisterChartFonts();
-  QFont font;
-  if (!Installed(pin.family)) {
-    WarnMissingOnce(pin);
-    font.setFamily(pin.requested);
-    return font;
+  const Registry* registry = Registered();
+  if (registry != nullptr) {
+    for (std::size_t i = 0; i < std::size(kPins); ++i) {
+      if (&pin != &kPins[i]) continue;
+      if (!registry->pinInstalled[i]) WarnMissingOnce(pin);
+      return registry->fonts[i];
+    }
   }
-  if (pin.cjkFallback.isEmpty()) {
-    // The family has every glyph the program writes; nothing else may stand in.
-    font.setFamilies({pin.family});
-    font.setStyleStrategy(QFont::NoFontMerging);
-  } else {
-    // Chinese titles in a Latin family: the named CJK family is tried before any other.
-    font.setFamilies({pin.family, pin.cjkFallback});
-  }
-  return font;
+  // A pin of the caller's own, or no application yet: fontconfig is asked now.
+  const bool installed = registry != nullptr && registry->installed.contains(pin.family)
+                             ? registry->installed.at(pin.family)
+                             : !InstalledFontFile(pin.family).isEmpty();
+  if (!installed) WarnMissingOnce(pin);
+  return ResolvedFont(pin, installed);
 }
 
 QFont PinnedFont(const QString& requested) {
   if (const FontPin* pin = FindFontPin(requested)) return PinnedFont(*pin);
-  RegisterChartFonts();
+  Registered();
   return QFont(requested);
 }
 
 void RegisterChartFonts() {
-  // Fonts can be loaded only once the application exists; until then, nothing is remembered.
-  if (QGuiApplication::instance() == nullptr) return;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    std::set<QString> loaded;
-    for (const FontPin& pin : kPins) {
-      for (const QString& family : {pin.family, pin.cjkFallback}) {
-        if (!loaded.insert(family).second) continue;
-        // The exact files, so that another copy of the family elsewhere cannot take their place.
-        for (bool bold : {false, true}) {
-          const QString file = InstalledFontFile(family, bold);
-          if (!file.isEmpty()) QFontDatabase::addApplicationFont(file);
-        }
-      }
-      if (pin.requested != pin.family) QFont::insertSubstitution(pin.requested, pin.family);
-    }
-  });
+  Registered();
 }
 
 }  // namespace kolvane::chart

@@ -26,12 +26,14 @@ QString InstalledFontFile(const QString& family, bool bold = false);
 
 // The font for a requested name: its pinned family, with the named CJK family for glyphs it
 // lacks and no other fallback. Where the pinned family is missing, the requested name as Qt
-// finds it, with one warning per process.
+// finds it, with one warning per process. The first call once the application exists registers
+// the pins (see RegisterChartFonts); each pin's font is resolved then, once.
 QFont PinnedFont(const QString& requested);
 QFont PinnedFont(const FontPin& pin);
 
-// Loads the pinned families' files and maps each requested name to its family; safe to call more
-// than once.
+// Maps each requested name to its pinned family for fonts that name it directly (QFont("宋体")),
+// as the first PinnedFont call does; does nothing before the application exists, and nothing
+// after the first time.
 void RegisterChartFonts();
 
 }  // namespace kolvane::chart

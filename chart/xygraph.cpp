@@ -1,5 +1,4 @@
 #include "chart/xygraph.h"
-#include "chart/PinnedFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +56,6 @@ const GraphAreaState& XyGraph::RequireCurrent() const {
 
 void XyGraph::GraphBegin(ChartSurface& surface, TColor background, TColor foreground,
                          double fontScale) {
-  RegisterChartFonts();
   surface_ = &surface;
   background_ = background;
   foreground_ = foreground;

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "chart/CanvasBitmap.h"
-#include "chart/PinnedFonts.h"
 #include "cli/CaseReport.h"
 #include "cli/CaseRun.h"
 #include "cli/CaseSetup.h"
@@ -195,7 +194,6 @@ int main(int argc, char** argv) {
   // The pictures are drawn with fonts, which need a GUI application but no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication gui(argc, argv);
-  chart::RegisterChartFonts();
   calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/CalcErrors.h"
 #include "core/Calculation.h"
@@ -26,8 +27,7 @@ namespace kolvane {
 // Runs one step of a pass; an arithmetic fault in it becomes the error that names the result, the
 // step (`how`) and the input at fault.
 template <class F>
-auto GuardedStep(CalcEnv& env, Var result, const char* how, std::initializer_list<Var> inputs,
-                 F&& step) {
+auto GuardedStep(CalcEnv& env, Var result, const char* how, std::span<const Var> inputs, F&& step) {
   try {
     return step();
   } catch (const EMathError& e) {
@@ -37,6 +37,13 @@ auto GuardedStep(CalcEnv& env, Var result, const char* how, std::initializer_lis
       if (count < fields.size()) fields[count++] = &env.F(v);
     FailComputing(env.F(result), how, std::span<const TEditD* const>(fields.data(), count), e);
   }
+}
+
+template <class F>
+auto GuardedStep(CalcEnv& env, Var result, const char* how, std::initializer_list<Var> inputs,
+                 F&& step) {
+  return GuardedStep(env, result, how, std::span<const Var>(inputs.begin(), inputs.size()),
+                     std::forward<F>(step));
 }
 
 }  // namespace kolvane

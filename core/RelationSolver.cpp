@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/CalcErrors.h"
+#include "core/Calculation.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 
@@ -37,6 +38,13 @@ double CheckedResidual(RelationResidual residual, const double* work) {
 bool AllFilled(std::initializer_list<const TEditD*> fields) {
   for (const TEditD* f : fields) {
     if (f->Text().empty()) return false;
+  }
+  return true;
+}
+
+bool AllFilled(const CalcEnv& env, std::span<const Var> fields) {
+  for (Var v : fields) {
+    if (env.F(v).Text().empty()) return false;
   }
   return true;
 }

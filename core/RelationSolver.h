@@ -14,6 +14,9 @@
 
 namespace kolvane {
 
+struct CalcEnv;
+enum class Var : int;
+
 // The members' SI values in member order; zero when the relation holds.
 using RelationResidual = FunctionRef<double(const double*)>;
 using WorkVector = std::array<double, 201>;
@@ -32,6 +35,7 @@ inline constexpr double kSolverCheck = 1e-7;
 
 // True when no listed field has an exactly empty text (blanks count as filled).
 bool AllFilled(std::initializer_list<const TEditD*> fields);
+bool AllFilled(const CalcEnv& env, std::span<const Var> fields);
 
 // True when the field's text is empty or blanks only: a member still to be found.
 inline bool IsOpen(const TEditD& f) {

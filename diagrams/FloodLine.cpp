@@ -95,10 +95,7 @@ double FloodLoad(const FloodInputs& in, double L, double V0, double& floodFactor
 
 void BFloodcurveClick(CalcEnv& env, DiagramData& data) {
   env.resultsValid = false;
-  if (!AllFilled({&env.F(Var::Hw), &env.F(Var::Vs), &env.F(Var::Denv), &env.F(Var::Denl),
-                  &env.F(Var::LMin), &env.F(Var::Lw), &env.F(Var::Hn), &env.F(Var::Ho),
-                  &env.F(Var::kfa), &env.F(Var::D), &env.F(Var::n), &env.F(Var::Uo),
-                  &env.F(Var::kb), &env.F(Var::HT), &env.F(Var::TT)})) {
+  if (!AllFilled(env, kFloodLineInputs)) {
     // Missing inputs keep the last line and still let the weeping line and the drawing run.
     env.resultsValid = true;
     return;

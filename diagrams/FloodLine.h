@@ -2,6 +2,7 @@
 // The flooding line: the vapour load at which the liquid backed up in the downcomer reaches the
 // froth height the tray spacing allows, over the 21 grid liquid loads, and its crossing with the
 // operating line.
+#include <array>
 #include <stdexcept>
 
 #include "core/Calculation.h"
@@ -43,6 +44,12 @@ double FloodLoad(const FloodInputs& in, double L, double V0, double& floodFactor
 // resets weepPointIndex. FaFD gets the percent of flood of the last step taken, written once. With
 // inputs missing nothing is computed and resultsValid ends true.
 void BFloodcurveClick(CalcEnv& env, DiagramData& data);
+
+// The fields the flooding line is computed from: without any of them the line is not drawn, and a
+// fault in it names the one at fault among them.
+inline constexpr std::array kFloodLineInputs{Var::Hw, Var::Vs, Var::Denv, Var::Denl, Var::LMin,
+                                             Var::Lw, Var::Hn, Var::Ho,   Var::kfa,  Var::D,
+                                             Var::n,  Var::Uo, Var::kb,   Var::HT,   Var::TT};
 
 // Far beyond what a settling iteration needs; the last value is kept.
 inline constexpr int kFloodLoadMaxIterations = 1000;

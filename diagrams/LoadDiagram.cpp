@@ -14,15 +14,11 @@ bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data) {
   if (env.diameterIterating) return false;
   // A fault in a line names the line and its inputs, as the pass's own steps do.
   if (env.resultsValid) {
-    GuardedStep(env, Var::FaF, "负荷性能图的液泛线",
-                {Var::Vs, Var::Ls, Var::Denv, Var::Denl, Var::Lw, Var::Hw, Var::Ho, Var::D, Var::n,
-                 Var::Do, Var::HT, Var::kb},
+    GuardedStep(env, Var::FaF, "负荷性能图的液泛线", kFloodLineInputs,
                 [&] { BFloodcurveClick(env, data); });
   }
   if (env.resultsValid) {
-    GuardedStep(env, Var::Fall, "负荷性能图的漏液线",
-                {Var::Vs, Var::Ls, Var::Denv, Var::Denl, Var::Lw, Var::Hw, Var::D, Var::n, Var::Do,
-                 Var::TT},
+    GuardedStep(env, Var::Fall, "负荷性能图的漏液线", WeepLineInputs(env.TrayType()),
                 [&] { BFallcurveClick(env, data); });
   }
   // Limits read from lines that could not be computed would be those of an earlier case.

@@ -8,17 +8,13 @@
 namespace kolvane {
 
 double UpperOperatingLimit(const DiagramData& data, double Vs, double slope,
-                           const std::function<double(double)>& entrainment, bool& fellBack) {
-  fellBack = false;
+                           const std::function<double(double)>& entrainment) {
   const double lastGrid = data[kGridLiquid + kDiagramGridPoints - 1];
   double V = 3600 * Vs;
   double previous = V;
   for (int step = 0; step < kUpperLimitMaxIterations; ++step) {
     double next = entrainment(V / slope);
-    if (!std::isfinite(next)) {
-      fellBack = true;
-      return lastGrid;
-    }
+    if (!std::isfinite(next)) return lastGrid;
     V = next;
     bool settled = std::fabs(V - previous) / previous < 0.001;
     previous = V;
@@ -36,8 +32,7 @@ OperatingLine ComputeOperatingLine(CalcEnv& env, const DiagramData& data,
   line.design = {3600 * Ls, 3600 * Vs};
 
   // A fallen-back limit is drawn and reported like any other.
-  bool fellBack = false;
-  double lUp = UpperOperatingLimit(data, Vs, r, entrainment, fellBack);
+  double lUp = UpperOperatingLimit(data, Vs, r, entrainment);
   line.upper = {lUp, r * lUp};
   line.floodCrossing = {data[kFloodCrossLiquid], data[kFloodCrossVapour]};
   line.dottedExtension = data[kFloodCrossLiquid] > lUp &&

@@ -34,9 +34,9 @@ struct OperatingLine {
 
 // Upper operating limit on the operating line V = slope x L (loads in m3/h): where it meets the
 // entrainment line, at most the last grid load and the flooding crossing. Returns the liquid load;
-// `fellBack` tells whether the iteration met a value that is not finite.
+// where the iteration meets a value that is not finite, the last grid load alone.
 double UpperOperatingLimit(const DiagramData& data, double Vs, double slope,
-                           const std::function<double(double)>& entrainment, bool& fellBack);
+                           const std::function<double(double)>& entrainment);
 
 // Computes the limits and the weeping point and writes OsUD, OsDD and (with a weeping point)
 // FallD as computed values, in that order.

@@ -27,8 +27,7 @@ void WeepGrid(DiagramData& data, double lmin, double lmax, double Ls,
 }
 
 bool ValveInputsFilled(const CalcEnv& env) {
-  return AllFilled({&env.F(Var::Vs), &env.F(Var::Ls), &env.F(Var::Do), &env.F(Var::n),
-                    &env.F(Var::Denv), &env.F(Var::LMin), &env.F(Var::LMax)});
+  return AllFilled(env, kValveWeepInputs);
 }
 
 // Valves and slant holes weep at one F-factor whatever the liquid load: a horizontal line.
@@ -49,9 +48,7 @@ bool HorizontalWeepLine(CalcEnv& env, DiagramData& data, int type) {
 }
 
 bool TrapezoidWeepLine(CalcEnv& env, DiagramData& data, int type) {
-  if (!AllFilled({&env.F(Var::n), &env.F(Var::Do), &env.F(Var::Lw), &env.F(Var::Ls), &env.F(Var::D),
-                  &env.F(Var::kfa), &env.F(Var::Hw), &env.F(Var::Denv), &env.F(Var::LMin),
-                  &env.F(Var::LMax)})) {
+  if (!AllFilled(env, kTrapezoidWeepInputs)) {
     return false;
   }
   TrapezoidWeepInputs in;
@@ -86,10 +83,7 @@ bool TrapezoidWeepLine(CalcEnv& env, DiagramData& data, int type) {
 }
 
 bool SieveWeepLine(CalcEnv& env, DiagramData& data, int type) {
-  if (!AllFilled({&env.F(Var::LMin), &env.F(Var::LMax), &env.F(Var::kfa), &env.F(Var::Denv),
-                  &env.F(Var::Denl), &env.F(Var::Hw), &env.F(Var::D), &env.F(Var::Lw),
-                  &env.F(Var::Do), &env.F(Var::n), &env.F(Var::Ls), &env.F(Var::Vs),
-                  &env.F(Var::TT), &env.F(Var::Uo)})) {
+  if (!AllFilled(env, kSieveWeepInputs)) {
     return false;
   }
   SieveWeepInputs in;
@@ -169,6 +163,24 @@ double ValveWeepFFactor(const CalcEnv& env, int trayType, double d0) {
   double F0w = env.settings.DefaultNumber(light ? "轻阀漏液动能因子" : "重阀漏液动能因子");
   // ADV valves weep at half the F-factor of float valves.
   return trayType == kAdv ? F0w / 2 : F0w;
+}
+
+std::span<const Var> WeepLineInputs(int trayType) {
+  switch (trayType) {
+    case kFloatValve:
+    case kAdv:
+    case kFixedValve:
+    case kSlantHole:
+      return kValveWeepInputs;
+    case kTrapezoidGuidedValve:
+    case kSlantHoleTrapezoidValve:
+      return kTrapezoidWeepInputs;
+    case kSieve:
+    case kGuidedSieve:
+      return kSieveWeepInputs;
+    default:
+      return {};
+  }
 }
 
 void BFallcurveClick(CalcEnv& env, DiagramData& data) {

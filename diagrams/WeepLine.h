@@ -2,6 +2,9 @@
 // The weeping line: the lowest vapour load at which the tray still holds its liquid, over the
 // grid liquid loads (one of them replaced by the design liquid load, so that the design's
 // weeping point can be marked), and its crossing with the operating line.
+#include <array>
+#include <span>
+
 #include "core/Calculation.h"
 #include "diagrams/DiagramData.h"
 
@@ -36,6 +39,18 @@ double ValveWeepFFactor(const CalcEnv& env, int trayType, double d0);
 // Fills the weeping entries and weepPointIndex. resultsValid is set only when the tray type's
 // inputs are complete and the computation ended.
 void BFallcurveClick(CalcEnv& env, DiagramData& data);
+
+// The fields each kind of weeping line is computed from: without any of them the line is not
+// drawn, and a fault in it names the one at fault among them.
+inline constexpr std::array kValveWeepInputs{Var::Vs,   Var::Ls,   Var::Do,  Var::n,
+                                             Var::Denv, Var::LMin, Var::LMax};
+inline constexpr std::array kTrapezoidWeepInputs{
+    Var::n, Var::Do, Var::Lw, Var::Ls, Var::D, Var::kfa, Var::Hw, Var::Denv, Var::LMin, Var::LMax};
+inline constexpr std::array kSieveWeepInputs{Var::LMin, Var::LMax, Var::kfa, Var::Denv, Var::Denl,
+                                             Var::Hw,   Var::D,    Var::Lw,  Var::Do,   Var::n,
+                                             Var::Ls,   Var::Vs,   Var::TT,  Var::Uo};
+// Those of the weeping line of a tray type; empty for a type with none.
+std::span<const Var> WeepLineInputs(int trayType);
 
 inline constexpr int kWeepMaxIterations = 1000;
 inline constexpr int kWeepSecantMaxIterations = 1000;

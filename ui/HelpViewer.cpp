@@ -51,7 +51,9 @@ class SearchResultText : public QIdentityProxyModel {
   static QString HitLine(QPdfSearchModel* search, int page, int nth) {
     const QString term = search->searchString();
     if (!search->document() || term.isEmpty()) return term;
-    const QString text = search->document()->getAllText(page).text();
+    // Some CJK fonts map characters to Kangxi radicals in the text layer.
+    const QString text =
+        search->document()->getAllText(page).text().normalized(QString::NormalizationForm_KC);
     qsizetype at = -1;
     for (int i = 0; i <= nth; ++i) {
       at = text.indexOf(term, at + 1, Qt::CaseInsensitive);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/PinnedFonts.h"
 #include "chart/xycommon.h"
 #include "core/HttpCapacityFactor.h"
 #include "settings/UnitParams.h"
@@ -38,7 +37,6 @@ QString ScreenshotFile(QStringList& args, bool& ofHelp) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kAppTitle);
-  chart::RegisterChartFonts();
   QApplication::setFont(ui::ProgramFont());
 
   QStringList args = QApplication::arguments();

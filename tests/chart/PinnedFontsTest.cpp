@@ -2,6 +2,8 @@
 // the names the program asks for.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
@@ -27,26 +29,36 @@ bool SameFile(const QRawFont& used, const QString& file) {
          used.fontTable("head") == fromFile.fontTable("head");
 }
 
-TEST(PinnedFonts, InstalledFilesAreTheDebianOnes) {
+// Where the files lie differs between systems; what they hold does not.
+TEST(PinnedFonts, InstalledFilesHoldTheirFamily) {
   struct Case {
     const char* family;
     bool bold;
-    const char* file;
   };
   const Case cases[] = {
-      {"Liberation Sans", false,
-       "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
-      {"Liberation Sans", true, "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
-      {"Liberation Serif", false,
-       "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"},
-      {"Noto Serif CJK SC", false, "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"},
-      {"Noto Sans CJK SC", true, "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"},
-      // fontconfig's nearest family for a name it does not know is not that family.
-      {"Kolvane No Such Family", false, ""},
-      {"Arial", false, ""},
+      {"Liberation Sans", false},   {"Liberation Sans", true},  {"Liberation Serif", false},
+      {"Noto Serif CJK SC", false}, {"Noto Sans CJK SC", true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(InstalledFontFile(c.family, c.bold), c.file) << c.family << " bold " << c.bold;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + (c.bold ? " bold" : ""));
+    const QString file = InstalledFontFile(c.family, c.bold);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << qUtf8Printable(file);
+    const QRawFont raw(file, 12);
+    EXPECT_EQ(raw.weight() >= QFont::Bold, c.bold);
+    const int id = QFontDatabase::addApplicationFont(file);
+    EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(c.family));
+    QFontDatabase::removeApplicationFont(id);
+  }
+}
+
+// fontconfig's nearest family for a name it does not know is not that family.
+TEST(PinnedFonts, AFamilyNotInstalledHasNoFile) {
+  EXPECT_EQ(InstalledFontFile("Kolvane No Such Family"), "");
+  // Arial itself is installed on some machines (ttf-mscorefonts); Liberation Sans stands in for
+  // it through fontconfig's aliases, which must not count.
+  if (QFontDatabase::families().contains("Arial", Qt::CaseInsensitive))
+    GTEST_SKIP() << "Arial is installed";
+  EXPECT_EQ(InstalledFontFile("Arial"), "");
 }
 
 // The diagram's names, on the chart surface, drawn from the pinned family's own file.

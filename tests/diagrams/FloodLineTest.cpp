@@ -76,7 +76,7 @@ TEST_F(FloodLineTest, EqualLiquidLimitsGiveTwentyOneEqualPoints) {
 }
 
 // From 0.0171 m3/s the downcomer floods on the liquid alone: points 12 .. 20 of a grid up to
-// 0.03 m3/s fail, each with its two lines, and lie at 1.5 x Vs = 1.35 (m3/s, not converted).
+// 0.03 m3/s fail and lie at 1.5 x Vs = 1.35 (m3/s, not converted).
 // The loads that flood the downcomer on the liquid alone are said in one line, not as a failed
 // case once a point.
 TEST_F(FloodLineTest, FloodedGridPointsKeepTheirLoadAndAreSaidOnce) {

@@ -32,32 +32,27 @@ TEST(UpperOperatingLimit, SmallestOfEntrainmentGridAndFlooding) {
     DiagramData data;
     data[20] = c.lastGrid;
     data[kFloodCrossLiquid] = c.floodCrossing;
-    bool fellBack = true;
-    EXPECT_NEAR(c.L, UpperOperatingLimit(data, 0.2, 10, Falling, fellBack), 1e-9);
-    EXPECT_FALSE(fellBack);
+    EXPECT_NEAR(c.L, UpperOperatingLimit(data, 0.2, 10, Falling), 1e-9);
   }
 }
 
+// A settled value would be at most the flooding crossing (60); 200 is the fallback's alone.
 TEST(UpperOperatingLimit, NonFiniteEntrainmentFallsBackToLastGridPoint) {
   DiagramData data;
   data[20] = 200;
   data[kFloodCrossLiquid] = 60;
-  bool fellBack = false;
   auto undefined = [](double) { return std::numeric_limits<double>::quiet_NaN(); };
-  EXPECT_EQ(200, UpperOperatingLimit(data, 0.2, 10, undefined, fellBack));
-  EXPECT_TRUE(fellBack);
+  EXPECT_EQ(200, UpperOperatingLimit(data, 0.2, 10, undefined));
 }
 
-// V = 2000 - V swings between 1280 and 720 for ever; the bound keeps the last value.
+// V = 2000 - V swings between 1280 and 720 for ever; the bound keeps the last value (a fallback
+// would give the last grid load, 500).
 TEST(UpperOperatingLimit, IterationThatNeverSettlesEnds) {
   DiagramData data;
   data[20] = 500;
   data[kFloodCrossLiquid] = 500;
-  bool fellBack = true;
-  double L = UpperOperatingLimit(
-      data, 0.2, 10, [](double L) { return 2000 - 10 * L; }, fellBack);
+  double L = UpperOperatingLimit(data, 0.2, 10, [](double L) { return 2000 - 10 * L; });
   EXPECT_TRUE(L == 72 || L == 128) << L;
-  EXPECT_FALSE(fellBack);
 }
 
 struct OperatingLineTest : DiagramFixture {

@@ -8,9 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "chart/PinnedFonts.h"
-#include "chart/xycommon.h"
-
 namespace kolvane::test {
 
 template <class App>
@@ -21,7 +18,6 @@ class QtTestEnvironment : public ::testing::Environment {
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<App>(argc_, argv_);
-    chart::RegisterChartFonts();
   }
   void TearDown() override { app_.reset(); }
 

@@ -168,7 +168,8 @@ TEST_F(HelpViewerTest, SearchListsEachHitWithItsOwnLineAndGoesToIt) {
   ASSERT_EQ(results->model()->rowCount(), expected.size());
   for (int row = 0; row < expected.size(); ++row) {
     const QModelIndex hit = results->model()->index(row, 0);
-    EXPECT_EQ(hit.data().toString(), expected[row]);
+    // With another CJK font a character may come back as its Kangxi radical.
+    EXPECT_EQ(hit.data().toString().normalized(QString::NormalizationForm_KC), expected[row]);
     window->GoToPage(4);
     results->activated(hit);
     EXPECT_EQ(window->CurrentPage(), 1) << row;
