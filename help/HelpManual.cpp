@@ -34,17 +34,25 @@ void HelpManual::SBHPDFClick(const TEditD* focusedField) {
 }
 
 void HelpManual::ShowManual(const std::string& topic) {
-  // Opened at every call, so a manual rebuilt meanwhile is the one shown.
   std::string tried;
   bool opened = false;
   for (const std::filesystem::path& path : candidates_) {
     std::error_code ec;
     const bool exists = std::filesystem::is_regular_file(path, ec);
-    if (exists && viewer_.Open(path.string(), kManualTitle)) {
+    if (!exists) {
+      tried += "\n" + path.string() + "（文件不存在）";
+      continue;
+    }
+    FileStamp stamp{path, std::filesystem::last_write_time(path, ec),
+                    std::filesystem::file_size(path, ec)};
+    // Reading the manual again rebuilds the viewer's bookmarks and search; only a changed file
+    // is worth that.
+    if (shown_ == stamp || viewer_.Open(path.string(), kViewerTitle)) {
+      shown_ = std::move(stamp);
       opened = true;
       break;
     }
-    tried += "\n" + path.string() + (exists ? "（无法读取）" : "（文件不存在）");
+    tried += "\n" + path.string() + "（无法读取）";
   }
   if (!opened) {
     // The viewer refused every file, so nothing was shown and the topic stays as it was.
@@ -53,11 +61,7 @@ void HelpManual::ShowManual(const std::string& topic) {
   }
   helpTopic_ = topic;
   viewer_.Show();
-  if (std::optional<int> page = viewer_.FindBookmark(helpTopic_)) {
-    viewer_.GoToPage(*page);
-  } else {
-    host_.ShowMessage(kTopicNotFound);
-  }
+  if (!viewer_.GoToBookmark(helpTopic_)) host_.ShowMessage(kTopicNotFound);
 }
 
 }  // namespace kolvane::help

@@ -1,6 +1,8 @@
 #pragma once
 // The help commands: the manual opened at a topic, which is a bookmark title of the manual.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@
 namespace kolvane::help {
 
 inline constexpr const char* kManualFileName = "Manual.pdf";
-inline constexpr const char* kManualTitle = "Kolvane 帮助";
+// The manual window's title.
+inline constexpr const char* kViewerTitle = "Kolvane 帮助";
 inline constexpr const char* kFirstChapterTopic = "第一章 绪论 ";
 inline constexpr const char* kTopicNotFound = "Not Found";
 
@@ -29,13 +32,14 @@ class HelpManual {
   // The topic last shown; empty until the manual has been shown once.
   const std::string& HelpTopic() const { return helpTopic_; }
 
-  // The help menu item: the first chapter.
+  // The help menu's "帮助文档": shows the first chapter.
   void MHPDFClick();
   // F1 in a numeric field.
   void FieldKeyF1(const TEditD& field);
-  // What's-this: the focused control's topic when it is a numeric field (else nullptr: nothing).
+  // The toolbar's "这是什么？": shows the focused numeric field's topic; nullptr does nothing.
   void SBHPDFClick(const TEditD* focusedField);
-  // Opens the manual again and goes to the topic's bookmark; "Not Found" leaves it open.
+  // Shows the manual at the topic's bookmark; "Not Found" leaves it open. The file is read again
+  // only when it is another one or was rewritten since, so a rebuilt manual is the one shown.
   void ShowManual(const std::string& topic);
 
  private:
@@ -43,6 +47,14 @@ class HelpManual {
   Host& host_;
   std::vector<std::filesystem::path> candidates_;
   std::string helpTopic_;
+  // The file the viewer holds, as it was when read.
+  struct FileStamp {
+    std::filesystem::path path;
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  std::optional<FileStamp> shown_;
 };
 
 }  // namespace kolvane::help

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +14,6 @@
 #include <QPdfView>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -203,16 +201,12 @@ QModelIndex HelpViewer::BookmarkIndex(const QString& title) const {
   return FindTitle(*bookmarkModel_, QModelIndex(), title);
 }
 
-std::optional<int> HelpViewer::BookmarkPage(const QString& title) const {
-  const QModelIndex index = BookmarkIndex(title);
-  if (!index.isValid()) return std::nullopt;
-  return index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
-}
-
 bool HelpViewer::GoToBookmark(const QString& title) {
   const QModelIndex index = BookmarkIndex(title);
   if (!index.isValid()) return false;
   GoToPage(index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
+  // The mark is only seen with the bookmarks in front.
+  side_->setCurrentWidget(bookmarks_);
   bookmarks_->setCurrentIndex(index);
   bookmarks_->scrollTo(index);
   return true;
@@ -284,26 +278,13 @@ bool QtManualViewer::Open(const std::string& path, const std::string& title) {
 
 void QtManualViewer::Show() {
   if (!window_) return;
-  window_->SidePanel()->setCurrentWidget(window_->Bookmarks());
   window_->show();
   window_->raise();
   window_->activateWindow();
 }
 
-std::optional<int> QtManualViewer::FindBookmark(const std::string& title) const {
-  found_.reset();
-  if (!window_) return std::nullopt;
-  std::optional<int> page = window_->BookmarkPage(QString::fromStdString(title));
-  if (page) found_.emplace(title, *page);
-  return page;
-}
-
-void QtManualViewer::GoToPage(int page) {
-  if (!window_) return;
-  if (found_ && found_->second == page)
-    window_->GoToBookmark(QString::fromStdString(found_->first));
-  else
-    window_->GoToPage(page);
+bool QtManualViewer::GoToBookmark(const std::string& title) {
+  return window_ && window_->GoToBookmark(QString::fromStdString(title));
 }
 
 }  // namespace kolvane::ui

@@ -4,9 +4,7 @@
 #include <QModelIndex>
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "help/ManualViewer.h"
 
@@ -33,9 +31,8 @@ class HelpViewer : public QWidget {
   // Shows this loaded document instead of the one shown so far.
   void SetDocument(std::unique_ptr<QPdfDocument> document);
   QPdfDocument* Document() const { return document_.get(); }
-  // The page (from 0) of the first bookmark, in outline order, titled exactly so.
-  std::optional<int> BookmarkPage(const QString& title) const;
-  // Goes to the bookmark's page and marks it in the panel.
+  // Goes to the page of the first bookmark, in outline order, titled exactly so, and marks it in
+  // the bookmark panel; false when there is none.
   bool GoToBookmark(const QString& title);
   void GoToPage(int page);
   int CurrentPage() const;
@@ -82,16 +79,13 @@ class QtManualViewer : public help::ManualViewer {
 
   bool Open(const std::string& path, const std::string& title) override;
   void Show() override;
-  std::optional<int> FindBookmark(const std::string& title) const override;
-  void GoToPage(int page) override;
+  bool GoToBookmark(const std::string& title) override;
 
   // Null until a manual has been opened.
   HelpViewer* Window() const { return window_.get(); }
 
  private:
   std::unique_ptr<HelpViewer> window_;
-  // The bookmark last looked up, so that going to its page marks it in the panel.
-  mutable std::optional<std::pair<std::string, int>> found_;
 };
 
 }  // namespace kolvane::ui

@@ -275,7 +275,9 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   env_.resultsValid = false;
   saveAction_->setEnabled(form_.Modified());
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
-  env_.onStatusChanged = [this] { ShowPassStatus(env_.status, *statusPanels_[0], *this); };
+  env_.onStatusChanged = [this] {
+    ShowPassStatus(env_.status, *statusPanels_[0], form_, widgets_);
+  };
   env_.onStatusChanged();
   ShowPictures();
 }
@@ -338,7 +340,7 @@ QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
   auto* speedButton = picker ? form_.Find<TSpeedButton>(picker->name) : nullptr;
   if (!speedButton) {
     auto* field = new NumericField(
-        model, &env_.status, [this] { LeaveField(); }, parent);
+        model, env_.status, [this] { LeaveField(); }, parent);
     widgets_[&model] = field;
     return field;
   }
@@ -347,7 +349,7 @@ QWidget* TFormKolvane::FieldCell(Var v, QWidget* parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(1);
   auto* field = new NumericField(
-      model, &env_.status, [this] { LeaveField(); }, cell);
+      model, env_.status, [this] { LeaveField(); }, cell);
   widgets_[&model] = field;
   row->addWidget(field, 1);
   auto* button = new QToolButton(cell);
@@ -578,7 +580,15 @@ void TFormKolvane::BuildToolBar() {
 
 void TFormKolvane::Settings() {
   SettingsDialog dialog(params_, host_, this);
+  connect(&dialog, &SettingsDialog::ValuesChanged, this, [this] { RecalcForSettings(); });
   dialog.exec();
+}
+
+void TFormKolvane::RecalcForSettings() {
+  form_.SetRecalcPending(true);
+  // A pass that failed on the same form may succeed with the new settings.
+  env_.failedState.clear();
+  LeaveField();
 }
 
 template <class F>

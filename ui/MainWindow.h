@@ -13,6 +13,7 @@
 #include "help/HelpManual.h"
 #include "project/MruUnit.h"
 #include "project/ProjectCommands.h"
+#include "ui/StaleResults.h"
 
 class QAction;
 class QPrinter;
@@ -104,6 +105,8 @@ class TFormKolvane : public QMainWindow {
   void About();
   void Exit();
   void Settings();
+  // The settings changed what a pass gives: the results are computed again.
+  void RecalcForSettings();
   void PrintLoadDiagram();
   // The left pages: the report page makes the report whenever it is shown.
   void PageControl1Change(int index);
@@ -130,7 +133,7 @@ class TFormKolvane : public QMainWindow {
   std::unique_ptr<chart::ChartCursorHost> cursorHost_;
   TMostRecentFiles recent_;
   ProjectCommands commands_;
-  std::unordered_map<const TComponent*, QWidget*> widgets_;
+  WidgetMap widgets_;
   MenuModel fileMenuModel_;
   // Every command by name; its menu item and toolbar button share the action.
   std::unordered_map<std::string, QAction*> actions_;

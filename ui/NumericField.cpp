@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "chart/xycommon.h"
-#include "core/Errors.h"
+#include "core/CalcErrors.h"
 #include "core/Numbers.h"
 #include "ui/StaleResults.h"
 
@@ -18,21 +18,14 @@ bool IsRealLeave(const QFocusEvent* event) {
   return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
-// Why the text is no number, for the hover text; empty when it is one or is blank (a blank
-// field is missing, not wrong).
-QString NotANumberHint(std::string_view text) {
-  std::string_view trimmed = Trim(text);
-  if (trimmed.empty()) return {};
-  try {
-    ParseNumber(trimmed);
-    return {};
-  } catch (const EConvertError& e) {
-    QString hint = "不是数字: '" +
-                   QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())) + "'";
-    // The most likely slip: a decimal comma, which a locale would have accepted.
-    if (trimmed.find(',') != std::string_view::npos) hint += "\n小数点请用 \".\"";
-    return hint + "\n(" + QString::fromUtf8(e.what()) + ")";
-  }
+// Why the field's text is no number, for the hover text; empty when it is one or is blank (a
+// blank field is missing, not wrong).
+QString NotANumberHint(const TEditD& field) {
+  if (IsBlank(field.Text()) || field.HoldsNumber()) return {};
+  QString hint = QString::fromStdString(NoNumber(field));
+  // The most likely slip: a decimal comma, which a locale would have accepted.
+  if (field.Text().find(',') != std::string::npos) hint += "\n小数点请用 \".\"";
+  return hint;
 }
 
 // The model's colour with thin diagonal lines in a shade of it: under the text, so the number
@@ -58,7 +51,7 @@ QColor ShownColor(TColor colour, QPalette::ColorRole systemRole) {
   return chart::ToQColor(colour);
 }
 
-NumericField::NumericField(TEditD& model, const PassStatus* status, std::function<void()> onLeave,
+NumericField::NumericField(TEditD& model, const PassStatus& status, std::function<void()> onLeave,
                            QWidget* parent)
     : QLineEdit(parent), model_(model), status_(status), onLeave_(std::move(onLeave)) {
   setObjectName(QString::fromStdString(model.Name()));
@@ -79,8 +72,8 @@ void NumericField::Refresh() {
   setReadOnly(model_.ReadOnly());
   setEnabled(model_.Enabled());
   setFrame(model_.Ctl3D());
-  const QString notANumber = NotANumberHint(model_.Text());
-  const QString stale = status_ ? StaleFieldHint(model_, *status_) : QString();
+  const QString notANumber = NotANumberHint(model_);
+  const QString stale = StaleFieldHint(model_, status_);
   notANumber_ = !notANumber.isEmpty();
   outOfDate_ = !stale.isEmpty();
   QStringList hints;
@@ -102,7 +95,6 @@ void NumericField::Refresh() {
     pal.setColor(group, QPalette::Text, ink);
   }
   setPalette(pal);
-  update();
   switch (model_.Cursor()) {
     case CursorShape::NotAllowed:
       setCursor(Qt::ForbiddenCursor);

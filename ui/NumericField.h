@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "core/Calculation.h"
 #include "core/ComboBoxU.h"
 #include "core/EditD.h"
+
+namespace kolvane {
+struct PassStatus;
+}
 
 namespace kolvane::ui {
 
@@ -17,11 +20,11 @@ QColor ShownColor(TColor colour, QPalette::ColorRole systemRole);
 
 // One numeric field: the short form while not focused, the stored text while typed into. A text
 // that is no number is marked at once, with the reason on hover; a computed field is marked
-// while `status` (the calculation's, when given) says the results are out of date.
+// while the calculation's `status` says the results are out of date.
 class NumericField : public QLineEdit {
   Q_OBJECT
  public:
-  NumericField(TEditD& model, const PassStatus* status, std::function<void()> onLeave,
+  NumericField(TEditD& model, const PassStatus& status, std::function<void()> onLeave,
                QWidget* parent = nullptr);
   ~NumericField() override;
 
@@ -38,7 +41,7 @@ class NumericField : public QLineEdit {
 
  private:
   TEditD& model_;
-  const PassStatus* status_;
+  const PassStatus& status_;
   std::function<void()> onLeave_;
   // Derived from the models by Refresh, kept for painting.
   bool outOfDate_ = false;

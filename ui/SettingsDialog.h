@@ -2,7 +2,7 @@
 // The settings dialog: the five value lists of the settings model as two-column tables. The keys
 // are fixed; a value edit goes straight into the model, so it counts from the next pass.
 #include <QDialog>
-#include <utility>
+#include <string>
 #include <vector>
 
 class QTableWidget;
@@ -27,17 +27,22 @@ class SettingsDialog : public QDialog {
   QPushButton* RestoreButton() const { return restore_; }
   QPushButton* CloseButton() const { return close_; }
 
+ signals:
+  // A value edit or the restore changed what the next pass reads.
+  void ValuesChanged();
+
  private:
   QWidget* ListView(TValueList& list);
   // Shows the lists' values again after the model changed them.
   void ShowValues();
+  // Every value of every list, to tell whether the restore changed one.
+  std::vector<std::string> Values() const;
 
   TFormParams& params_;
   Host& host_;
   QPushButton* save_ = nullptr;
   QPushButton* restore_ = nullptr;
   QPushButton* close_ = nullptr;
-  std::vector<std::pair<QTableWidget*, const TValueList*>> tables_;
 };
 
 }  // namespace kolvane::ui

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,17 +27,19 @@ class FakeViewer : public ManualViewer {
     calls.push_back("Show");
     shown = true;
   }
-  std::optional<int> FindBookmark(const std::string& title) const override {
-    calls.push_back("Find [" + title + "]");
+  bool GoToBookmark(const std::string& title) override {
     auto it = bookmarks.find(title);
-    if (it == bookmarks.end()) return std::nullopt;
-    return it->second;
+    if (it == bookmarks.end()) {
+      calls.push_back("GoTo [" + title + "] not found");
+      return false;
+    }
+    calls.push_back("GoTo [" + title + "] page " + std::to_string(it->second));
+    return true;
   }
-  void GoToPage(int page) override { calls.push_back("GoTo " + std::to_string(page)); }
 
-  std::map<std::string, int> bookmarks = {{"第一章 绪论 ", 0}, {"气相密度 ", 4}, {"塔径 ", 7}};
+  std::map<std::string, int> bookmarks = {{kFirstChapterTopic, 0}, {"气相密度 ", 4}, {"塔径 ", 7}};
   std::set<std::string> unreadable;
-  mutable std::vector<std::string> calls;
+  std::vector<std::string> calls;
   std::string opened;
   bool shown = false;
 };
@@ -49,7 +51,7 @@ class HelpManualTest : public ::testing::Test {
   std::filesystem::path SharedManual() const { return dir / "share" / "kolvane" / "Manual.pdf"; }
   void PutManual() { test::WriteBytes(Manual(), "%PDF-1.5 stand-in"); }
   std::string OpenCall(const std::filesystem::path& path) const {
-    return "Open " + path.string() + " | Kolvane 帮助";
+    return "Open " + path.string() + " | " + kViewerTitle;
   }
 
   test::ScratchDir dir;
@@ -71,7 +73,7 @@ TEST(FieldTopicTest, IsTheLabelCaptionAndOneBlank) {
   EXPECT_EQ(FieldTopic(form.Field(Var::D)), "塔径 ");
 }
 
-// Every command opens the file again, shows the window, then goes to the topic's page.
+// Every command opens the file (once), shows the window, then goes to the topic's bookmark.
 TEST_F(HelpManualTest, CommandsShowTheManualAtTheirTopic) {
   struct Case {
     const char* name;
@@ -80,7 +82,7 @@ TEST_F(HelpManualTest, CommandsShowTheManualAtTheirTopic) {
     int page;
   };
   const Case cases[] = {
-      {"menu item", [](HelpManual& h, KolvaneForm&) { h.MHPDFClick(); }, "第一章 绪论 ", 0},
+      {"menu item", [](HelpManual& h, KolvaneForm&) { h.MHPDFClick(); }, kFirstChapterTopic, 0},
       {"F1 in DenvD", [](HelpManual& h, KolvaneForm& f) { h.FieldKeyF1(f.Field(Var::Denv)); },
        "气相密度 ", 4},
       {"what's-this in DD", [](HelpManual& h, KolvaneForm& f) { h.SBHPDFClick(&f.Field(Var::D)); },
@@ -90,7 +92,7 @@ TEST_F(HelpManualTest, CommandsShowTheManualAtTheirTopic) {
          h.FieldKeyF1(f.Field(Var::Denv));
          h.MHPDFClick();
        },
-       "第一章 绪论 ", 0},
+       kFirstChapterTopic, 0},
       {"F1 after the menu item",
        [](HelpManual& h, KolvaneForm& f) {
          h.MHPDFClick();
@@ -105,10 +107,11 @@ TEST_F(HelpManualTest, CommandsShowTheManualAtTheirTopic) {
     viewer.calls.clear();
     c.run(fresh, form);
     EXPECT_EQ(fresh.HelpTopic(), c.topic);
-    ASSERT_GE(viewer.calls.size(), 4u);
-    const std::vector<std::string> last(viewer.calls.end() - 4, viewer.calls.end());
-    EXPECT_EQ(last, (std::vector<std::string>{OpenCall(Manual()), "Show", "Find [" + c.topic + "]",
-                                              "GoTo " + std::to_string(c.page)}));
+    ASSERT_GE(viewer.calls.size(), 2u);
+    const std::vector<std::string> last(viewer.calls.end() - 2, viewer.calls.end());
+    EXPECT_EQ(last, (std::vector<std::string>{
+                        "Show", "GoTo [" + c.topic + "] page " + std::to_string(c.page)}));
+    EXPECT_EQ(viewer.calls.front(), OpenCall(Manual()));
   }
   EXPECT_TRUE(host.boxes.empty());
 }
@@ -128,7 +131,7 @@ TEST_F(HelpManualTest, UnknownTopicSaysNotFoundAndLeavesTheManualOpen) {
   viewer.bookmarks.erase("气相密度 ");
   help.FieldKeyF1(form.Field(Var::Denv));
   EXPECT_EQ(viewer.calls,
-            (std::vector<std::string>{OpenCall(Manual()), "Show", "Find [气相密度 ]"}));
+            (std::vector<std::string>{OpenCall(Manual()), "Show", "GoTo [气相密度 ] not found"}));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Not Found");
   EXPECT_TRUE(viewer.shown);
@@ -190,11 +193,63 @@ TEST_F(HelpManualTest, TheFirstReadableCandidateIsShown) {
   }
 }
 
-TEST_F(HelpManualTest, EachCallOpensTheManualAgain) {
+// Reading the manual again rebuilds the viewer's bookmarks and search: only a manual that was
+// rebuilt or replaced since is read again.
+TEST_F(HelpManualTest, TheManualIsReadAgainOnlyWhenItChanged) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::filesystem::path> opened;  // by the second call
+  };
+  const Case cases[] = {
+      {"unchanged", [] {}, {}},
+      {"rebuilt, longer",
+       [this] { test::WriteBytes(Manual(), "%PDF-1.5 a longer stand-in"); },
+       {Manual()}},
+      {"rebuilt, same length, newer",
+       [this] {
+         const auto before = std::filesystem::last_write_time(Manual());
+         test::WriteBytes(Manual(), "%PDF-1.5 stand-IN");
+         std::filesystem::last_write_time(Manual(), before + 2s);
+       },
+       {Manual()}},
+      {"gone, the installed one instead",
+       [this] {
+         test::WriteBytes(SharedManual(), "%PDF-1.5 stand-in");
+         std::filesystem::remove(Manual());
+       },
+       {SharedManual()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SharedManual());
+    PutManual();
+    HelpManual fresh(viewer, host, ManualCandidates(BinDir()));
+    fresh.MHPDFClick();
+    viewer.calls.clear();
+    c.change();
+    fresh.FieldKeyF1(form.Field(Var::D));
+    std::vector<std::string> expected;
+    for (const std::filesystem::path& path : c.opened)
+      expected.push_back(OpenCall(path));
+    expected.insert(expected.end(), {"Show", "GoTo [塔径 ] page 7"});
+    EXPECT_EQ(viewer.calls, expected);
+    EXPECT_TRUE(host.boxes.empty());
+  }
+}
+
+// A manual the viewer could not read is tried again at the next call.
+TEST_F(HelpManualTest, AnUnreadableManualIsTriedAgain) {
   PutManual();
+  viewer.unreadable = {Manual().string()};
   help.MHPDFClick();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  viewer.unreadable.clear();
+  viewer.calls.clear();
   help.MHPDFClick();
-  EXPECT_EQ(std::count(viewer.calls.begin(), viewer.calls.end(), OpenCall(Manual())), 2);
+  EXPECT_EQ(viewer.calls.front(), OpenCall(Manual()));
+  EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <functional>
 
+#include "help/HelpManual.h"
 #include "tests/support/FixtureManual.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -26,15 +27,22 @@ namespace {
 using test::FixtureBookmark;
 using test::MakeFixtureManual;
 
-// The bookmark titles and pages as the model gives them, depth first.
-void CollectBookmarks(const QAbstractItemModel& model, const QModelIndex& parent,
-                      std::vector<std::pair<std::string, int>>& out) {
-  for (int row = 0; row < model.rowCount(parent); ++row) {
-    const QModelIndex index = model.index(row, 0, parent);
-    out.emplace_back(index.data(int(QPdfBookmarkModel::Role::Title)).toString().toStdString(),
-                     index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
-    CollectBookmarks(model, index, out);
-  }
+using help::kFirstChapterTopic;
+using help::kViewerTitle;
+
+// The bookmark titles and pages as the window's model gives them, depth first.
+std::vector<std::pair<std::string, int>> BookmarkPages(const QAbstractItemModel& model) {
+  std::vector<std::pair<std::string, int>> marks;
+  auto walk = [&](auto&& self, const QModelIndex& parent) -> void {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex index = model.index(row, 0, parent);
+      marks.emplace_back(index.data(int(QPdfBookmarkModel::Role::Title)).toString().toStdString(),
+                         index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
+      self(self, index);
+    }
+  };
+  walk(walk, QModelIndex());
+  return marks;
 }
 
 // Two topics share a page; a blank page after the topics lets every topic's page scroll to
@@ -54,7 +62,7 @@ class HelpViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MakeFixtureManual(manual, ManualBookmarks());
-    ASSERT_TRUE(viewer.Open(manual.string(), "Kolvane 帮助"));
+    ASSERT_TRUE(viewer.Open(manual.string(), kViewerTitle));
     viewer.Show();
     window = viewer.Window();
     ASSERT_NE(window, nullptr);
@@ -68,18 +76,18 @@ class HelpViewerTest : public ::testing::Test {
 };
 
 TEST_F(HelpViewerTest, BookmarkTitlesComeBackWithTheirTrailingBlank) {
-  std::vector<std::pair<std::string, int>> read;
-  CollectBookmarks(*window->BookmarkModel(), QModelIndex(), read);
-  EXPECT_EQ(
-      read,
-      (std::vector<std::pair<std::string, int>>{
-          {"第一章 绪论 ", 0}, {"气相密度 ", 1}, {"液相密度 ", 1}, {"塔径 ", 2}, {"附录 ", 4}}));
+  EXPECT_EQ(BookmarkPages(*window->BookmarkModel()),
+            (std::vector<std::pair<std::string, int>>{{kFirstChapterTopic, 0},
+                                                      {"气相密度 ", 1},
+                                                      {"液相密度 ", 1},
+                                                      {"塔径 ", 2},
+                                                      {"附录 ", 4}}));
   EXPECT_EQ(window->Document()->pageCount(), 5);
 }
 
-TEST_F(HelpViewerTest, FindsABookmarkByItsExactTitleOnly) {
+TEST_F(HelpViewerTest, GoesToABookmarkByItsExactTitleOnly) {
   const std::pair<const char*, std::optional<int>> cases[] = {
-      {"第一章 绪论 ", 0},
+      {kFirstChapterTopic, 0},
       {"气相密度 ", 1},
       {"塔径 ", 2},
       {"气相密度", std::nullopt},
@@ -87,12 +95,20 @@ TEST_F(HelpViewerTest, FindsABookmarkByItsExactTitleOnly) {
       {"气相 ", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& [title, page] : cases)
-    EXPECT_EQ(viewer.FindBookmark(title), page) << "[" << title << "]";
+  for (const auto& [title, page] : cases) {
+    SCOPED_TRACE(std::string("[") + title + "]");
+    window->GoToPage(4);
+    window->SidePanel()->setCurrentIndex(1);
+    EXPECT_EQ(viewer.GoToBookmark(title), page.has_value());
+    // Not found: the page and the panel stay as they were.
+    EXPECT_EQ(window->CurrentPage(), page.value_or(4));
+    EXPECT_EQ(MarkedBookmark(*window).toStdString(), page ? title : "");
+    EXPECT_EQ(window->SidePanel()->currentWidget() == window->Bookmarks(), page.has_value());
+  }
 }
 
 TEST_F(HelpViewerTest, WindowIsATopLevelNonModalWindowWithTheBookmarkPanel) {
-  EXPECT_EQ(window->windowTitle(), "Kolvane 帮助");
+  EXPECT_EQ(window->windowTitle(), kViewerTitle);
   EXPECT_TRUE(window->isWindow());
   EXPECT_EQ(window->windowModality(), Qt::NonModal);
   EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
@@ -187,11 +203,12 @@ TEST_F(HelpViewerTest, AnUnreadableFileLeavesTheShownManualAsItWas) {
   window->GoToPage(2);
   const QPdfDocument* shown = window->Document();
   test::WriteBytes(dir / "broken.pdf", "%PDF-1.5 no more");
-  EXPECT_FALSE(viewer.Open((dir / "broken.pdf").string(), "Kolvane 帮助"));
-  EXPECT_FALSE(viewer.Open((dir / "absent.pdf").string(), "Kolvane 帮助"));
+  EXPECT_FALSE(viewer.Open((dir / "broken.pdf").string(), kViewerTitle));
+  EXPECT_FALSE(viewer.Open((dir / "absent.pdf").string(), kViewerTitle));
   EXPECT_EQ(window->Document(), shown);
   EXPECT_EQ(window->CurrentPage(), 2);
-  EXPECT_EQ(viewer.FindBookmark("塔径 "), 2);
+  EXPECT_TRUE(viewer.GoToBookmark("塔径 "));
+  EXPECT_EQ(window->CurrentPage(), 2);
 }
 
 // The main window's help commands with the manual beside the program.
@@ -227,7 +244,7 @@ class HelpCommandsTest : public MainWindowTest {
   static int ManualWindows() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowTitle() == "Kolvane 帮助") ++n;
+      if (w->windowTitle() == kViewerTitle) ++n;
     return n;
   }
 };
@@ -247,7 +264,7 @@ TEST_F(HelpCommandsTest, CommandsOpenTheViewerAtTheirTopic) {
          F1In(Var::D);
          Menu();
        },
-       "第一章 绪论 ", 0},
+       kFirstChapterTopic, 0},
       {"what's-this in DenvD", [this] { WhatsThisIn(window->FieldWidget(Var::Denv)); }, "气相密度 ",
        1},
       {"F1 in DD after the menu item",
@@ -258,17 +275,24 @@ TEST_F(HelpCommandsTest, CommandsOpenTheViewerAtTheirTopic) {
        "塔径 ", 2},
   };
   MakeFixtureManual(Manual(), ManualBookmarks());
+  const QPdfDocument* read = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The user left the viewer on its search page.
+    if (HelpViewer* viewer = window->ManualWindow()) viewer->SidePanel()->setCurrentIndex(1);
     c.run();
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(window->Help().HelpTopic(), c.topic);
     HelpViewer* viewer = window->ManualWindow();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->windowTitle(), "Kolvane 帮助");
+    EXPECT_EQ(viewer->windowTitle(), kViewerTitle);
     EXPECT_EQ(viewer->CurrentPage(), c.page);
     EXPECT_EQ(MarkedBookmark(*viewer).toStdString(), c.topic);
+    EXPECT_EQ(viewer->SidePanel()->currentWidget(), viewer->Bookmarks());
+    // The unchanged manual is read once.
+    if (!read) read = viewer->Document();
+    EXPECT_EQ(viewer->Document(), read);
   }
   EXPECT_EQ(ManualWindows(), 1);
 }
@@ -290,7 +314,7 @@ TEST_F(HelpCommandsTest, WhatsThisOutsideANumericFieldOpensNothing) {
 }
 
 TEST_F(HelpCommandsTest, UnknownTopicSaysNotFoundAndTheViewerStaysOpen) {
-  MakeFixtureManual(Manual(), {{"第一章 绪论 ", 1}, {"塔径 ", 2}});
+  MakeFixtureManual(Manual(), {{kFirstChapterTopic, 1}, {"塔径 ", 2}});
   F1In(Var::Denv);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Not Found");
@@ -324,7 +348,8 @@ TEST_F(HelpCommandsTest, TheViewerWindowIsReusedAndTheManualReadAgain) {
   ASSERT_NE(first, nullptr);
   const QPdfDocument* firstDocument = first->Document();
   // The manual is rebuilt meanwhile with the topic on another page, and the window closed.
-  MakeFixtureManual(Manual(), {{"第一章 绪论 ", 1}, {"塔径 ", 2}, {"气相密度 ", 3}, {"附录 ", 5}});
+  MakeFixtureManual(Manual(),
+                    {{kFirstChapterTopic, 1}, {"塔径 ", 2}, {"气相密度 ", 3}, {"附录 ", 5}});
   first->close();
   ASSERT_FALSE(first->isVisible());
   F1In(Var::Denv);

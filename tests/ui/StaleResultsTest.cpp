@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/RelationSolver.h"
 #include "core/VariableCatalogue.h"
+#include "tests/support/SieveCase.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/NumericField.h"
 
@@ -124,17 +126,55 @@ TEST_F(StaleResultsTest, MarkSurvivesTheFieldsRedrawsAndFollowsWhatIsAResult) {
   EXPECT_TRUE(d->toolTip().isEmpty());
 }
 
+// Values the program filled in on its own are no results of the inputs either once a pass
+// stopped: the guessed tray spacing and the number of passes the passes rule raised.
+TEST_F(StaleResultsTest, ProgramFilledValuesAreMarkedAsResults) {
+  struct Case {
+    const char* name;
+    Var field;
+    std::function<void()> prepare;
+    const char* filled;  // what the pass wrote
+  };
+  const Case cases[] = {
+      {"tray spacing guessed from DefHT", Var::HT,
+       [this] { window->Form().Field(Var::HT).SetText(""); }, "0.45"},
+      // Raised twice before the limit stops the pass.
+      {"passes raised for the liquid load", Var::DCN,
+       [this] { params->DefaultVL().SetValue("最大液流强度", "7"); }, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::EnterSieveCase(window->Form());
+    c.prepare();
+    window->Form().SetRecalcPending(true);
+    window->Env().failedState.clear();
+    window->FieldWidget(Var::Do)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->FieldWidget(Var::Do), Qt::Key_Return);
+    const TEditD& model = window->Form().Field(c.field);
+    ASSERT_TRUE(model.ProgramValue());
+    ASSERT_EQ(model.Text(), c.filled);
+    NumericField* w = window->FieldWidget(c.field);
+    EndPass(PassOutcome::Succeeded);
+    EXPECT_FALSE(w->MarkedOutOfDate());
+    EndPass(PassOutcome::Stopped, "液泛!");
+    EXPECT_TRUE(w->MarkedOutOfDate());
+    EXPECT_TRUE(w->toolTip().startsWith("结果已过期：上次计算未完成"));
+    EndPass(PassOutcome::Succeeded);
+    EXPECT_FALSE(w->MarkedOutOfDate());
+  }
+}
+
 TEST_F(StaleResultsTest, FieldThatIsNoNumberIsMarkedAtOnceWithTheReason) {
   struct Case {
     const char* text;
     bool marked;
     QStringList hints;  // parts of the hover text
   } cases[] = {
-      {"abc", true, {"不是数字: 'abc'"}},
-      {"  abc ", true, {"不是数字: 'abc'"}},
-      {"1,5", true, {"不是数字: '1,5'", "小数点请用 \".\""}},
-      {"1.5.2", true, {"不是数字: '1.5.2'"}},
-      {"1e999", true, {"不是数字: '1e999'"}},  // too large for any field
+      {"abc", true, {"塔板间距 HTD 的内容 'abc' 不是数字"}},
+      {"  abc ", true, {"塔板间距 HTD 的内容 '  abc ' 不是数字"}},
+      {"1,5", true, {"'1,5' 不是数字", "小数点请用 \".\""}},
+      {"1.5.2", true, {"'1.5.2' 不是数字"}},
+      {"1e999", true, {"'1e999' 不是数字"}},  // too large for any field
       {"1.5", false, {}},
       {" 1.5 ", false, {}},
       {"-2E3", false, {}},
@@ -161,7 +201,7 @@ TEST_F(StaleResultsTest, FieldThatIsNoNumberIsMarkedAtOnceWithTheReason) {
   Type(Var::HT, "abc");
   ASSERT_TRUE(w->hasFocus());
   EXPECT_TRUE(w->MarkedNotANumber());
-  EXPECT_TRUE(w->toolTip().contains("不是数字: 'abc'"));
+  EXPECT_TRUE(w->toolTip().contains("'abc' 不是数字"));
   Type(Var::HT, "1.5");
   EXPECT_FALSE(w->MarkedNotANumber());
   EXPECT_TRUE(w->toolTip().isEmpty());
@@ -180,7 +220,7 @@ TEST_F(StaleResultsTest, NoNumberReadFromAProjectFileIsMarked) {
   Item(window->FileMenu(), "&O 打开")->trigger();
   ASSERT_EQ(window->Form().Field(Var::HT).Text(), "0,45");
   EXPECT_TRUE(window->FieldWidget(Var::HT)->MarkedNotANumber());
-  EXPECT_TRUE(window->FieldWidget(Var::HT)->toolTip().contains("不是数字: '0,45'"));
+  EXPECT_TRUE(window->FieldWidget(Var::HT)->toolTip().contains("'0,45' 不是数字"));
 }
 
 }  // namespace

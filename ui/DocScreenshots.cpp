@@ -1,0 +1,85 @@
+#include "ui/DocScreenshots.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPdfPageRenderer>
+#include <QPdfView>
+#include <QPixmap>
+
+#include "ui/HelpViewer.h"
+#include "ui/MainWindow.h"
+
+namespace kolvane::ui {
+
+namespace {
+
+// The view draws a page only once its renderer has delivered it; a grab before that shows a
+// blank page. Rendering in this thread makes the pages arrive while events are processed, so
+// the picture is complete when a grab asks for no page it did not already have, however fast
+// the machine is.
+QPixmap GrabRendered(HelpViewer& viewer) {
+  auto* renderer = viewer.View()->findChild<QPdfPageRenderer*>();
+  if (!renderer) {
+    qWarning("the manual's pages may be missing from the picture");
+    return viewer.grab();
+  }
+  renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+  int rendered = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(renderer, &QPdfPageRenderer::pageRendered, [&rendered] { ++rendered; });
+  QPixmap shot;
+  for (int round = 0; round < 10; ++round) {
+    const int before = rendered;
+    shot = viewer.grab();
+    for (int seen = -1; seen != rendered;) {
+      seen = rendered;
+      QApplication::processEvents();
+    }
+    if (rendered == before) break;
+  }
+  QObject::disconnect(counting);
+  return shot;
+}
+
+}  // namespace
+
+std::optional<ScreenshotRequest> TakeScreenshotRequest(QStringList& args) {
+  if (args.size() < 3 || (args[1] != "--screenshot" && args[1] != "--screenshot-help"))
+    return std::nullopt;
+  ScreenshotRequest request{args[2], args[1] == "--screenshot-help"};
+  args.remove(1, 2);
+  return request;
+}
+
+void ShowForScreenshot(TFormKolvane& window) {
+  // A fixed size keeps the picture the same on every screen.
+  window.resize(1100, 780);
+  window.show();
+}
+
+bool SaveScreenshot(TFormKolvane& window, const ScreenshotRequest& request) {
+  QApplication::processEvents();
+  QPixmap shot;
+  if (request.ofHelp) {
+    // F1 in the vapour density field, as a user presses it.
+    if (auto* field = window.findChild<QWidget*>("DenvD")) {
+      window.activateWindow();
+      QApplication::setActiveWindow(&window);
+      field->setFocus();
+      QApplication::processEvents();
+      QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(field, &f1);
+    }
+    if (HelpViewer* viewer = window.ManualWindow()) {
+      viewer->resize(1000, 760);
+      QApplication::processEvents();
+      shot = GrabRendered(*viewer);
+    }
+  }
+  if (shot.isNull()) shot = window.grab();
+  const bool saved = shot.save(request.file);
+  if (!saved) qCritical("cannot write %s", qUtf8Printable(request.file));
+  return saved;
+}
+
+}  // namespace kolvane::ui

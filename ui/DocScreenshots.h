@@ -1,0 +1,26 @@
+#pragma once
+// Pictures of the windows for the documentation: "kolvane --screenshot FILE" saves the main
+// window, "--screenshot-help FILE" the manual's window as F1 in the vapour density field opens it.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kolvane::ui {
+
+class TFormKolvane;
+
+struct ScreenshotRequest {
+  QString file;
+  bool ofHelp = false;
+};
+
+// The request when it comes first on the command line; it is taken out of `args`.
+std::optional<ScreenshotRequest> TakeScreenshotRequest(QStringList& args);
+
+// The main window at the size the pictures are taken at.
+void ShowForScreenshot(TFormKolvane& window);
+
+// Takes the picture once everything in it is drawn; false when the file cannot be written.
+bool SaveScreenshot(TFormKolvane& window, const ScreenshotRequest& request);
+
+}  // namespace kolvane::ui
