@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "cli/CaseRun.h"
+#include "core/RelationSolver.h"
 
 namespace kolvane::cli {
 
@@ -19,6 +20,13 @@ std::string Pad(const std::string& s, size_t width) {
   for (unsigned char c : s)
     chars += (c & 0xC0) != 0x80;
   return chars >= width ? s + " " : s + std::string(width - chars, ' ');
+}
+
+// A value a pass wrote, while the last pass did not bring it up to date.
+std::string RowState(const KolvaneForm& form, const TEditD& f, const PassStatus& status) {
+  std::string state = FieldState(form, f);
+  if (status.OutOfDate() && f.Enabled() && IsCalculated(f)) state += ", out of date";
+  return state;
 }
 
 }  // namespace
@@ -48,21 +56,23 @@ nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>&
                       {"value", f.DrawShownText()},
                       {"text", f.Text()},
                       {"unit", form.Unit(def.var).GetUnit()},
-                      {"state", FieldState(form, f)}});
+                      {"state", RowState(form, f, status)}});
   }
   return {{"trayType", form.TrayType().Text()},     {"fields", fields},
           {"messages", form.MemoMessage().Lines()}, {"notices", boxes},
           {"status", OutcomeName(status.outcome)},  {"reason", status.reason},
-          {"checks", status.designChecks}};
+          {"checks", status.designChecks},          {"outOfDate", status.OutOfDate()}};
 }
 
 void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes,
                const PassStatus& status, std::ostream& out) {
+  // Read first, so nobody takes the numbers below for those of the inputs.
+  if (status.OutOfDate()) out << kResultsOutOfDate << ": " << status.Why() << "\n\n";
   out << Pad("field", 8) << Pad("label", 16) << Pad("value", 16) << Pad("unit", 14) << "state\n";
   for (const VariableDef& def : Variables()) {
     const TEditD& f = form.Field(def.var);
     out << Pad(f.Name(), 8) << Pad(form.Label(def.var).Caption(), 16) << Pad(f.DrawShownText(), 16)
-        << Pad(form.Unit(def.var).GetUnit(), 14) << FieldState(form, f) << '\n';
+        << Pad(form.Unit(def.var).GetUnit(), 14) << RowState(form, f, status) << '\n';
   }
   out << "\nmessages:\n";
   for (const std::string& line : form.MemoMessage().Lines())

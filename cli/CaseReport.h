@@ -1,7 +1,8 @@
 #pragma once
 // The results of a case as the window would show them: every field's shown value, unit and the
 // state its colour tells (input, relation N, computed, raised, disabled), then the messages and
-// how the last pass ended.
+// how the last pass ended. After a pass that did not succeed, a line saying why the results are
+// out of date comes first, and every value a pass wrote is marked ", out of date".
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>

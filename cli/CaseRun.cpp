@@ -1,7 +1,5 @@
 #include "cli/CaseRun.h"
 
-#include <stdexcept>
-
 #include "cli/CaseSetup.h"
 #include "core/CommonPass.h"
 #include "core/Errors.h"
@@ -12,9 +10,7 @@ namespace kolvane::cli {
 
 bool StartFreshCase(CalcEnv& env, const TFormParams& params, const std::string& templateFile) {
   UpdateTrayControls(env);  // as the window does when it opens
-  bool read = StartNewCase(env, params, templateFile);
-  env.form.SetRecalcPending(true);
-  return read;
+  return StartNewCase(env, params, templateFile);
 }
 
 const char* OutcomeName(PassOutcome outcome) {
@@ -25,9 +21,11 @@ const char* OutcomeName(PassOutcome outcome) {
       return "stopped";
     case PassOutcome::Failed:
       return "error";
-    default:
+    case PassOutcome::Incomplete:
+    case PassOutcome::NotRun:  // no results at all: the case did not complete
       return "incomplete";
   }
+  return "error";  // not reached; -Wswitch names an outcome missing above
 }
 
 int ExitStatus(PassOutcome outcome) {
@@ -36,13 +34,24 @@ int ExitStatus(PassOutcome outcome) {
       return 0;
     case PassOutcome::Failed:
       return 1;
-    default:
+    case PassOutcome::Incomplete:
+    case PassOutcome::Stopped:
+    case PassOutcome::NotRun:
       return 2;
   }
+  return 1;  // not reached; -Wswitch names an outcome missing above
+}
+
+TypedStep ParseTypedStep(KolvaneForm& form, const std::string& assignment) {
+  auto [name, value] = SplitAssignment(assignment);
+  return {assignment, &FindEdit(form, name), std::move(value)};
 }
 
 CaseRun::CaseRun(CalcEnv& env, ConsoleHost& host, std::ostream& err)
-    : env_(env), host_(host), err_(err) {}
+    : env_(env), host_(host), err_(err) {
+  // Passes the program runs on its own say a repeated box once; typing starts spans of its own.
+  host_.BeginSpan(true);
+}
 
 PassStatus CaseRun::Pass() {
   env_.form.SetRecalcPending(true);
@@ -57,28 +66,23 @@ PassStatus CaseRun::Pass() {
   return env_.status;
 }
 
-void CaseRun::TypeAndLeave(const std::string& assignment) {
-  auto [name, value] = SplitAssignment(assignment);
-  TEdit& edit = FindEdit(env_.form, name);
+void CaseRun::TypeAndLeave(const TypedStep& step) {
+  TEdit& edit = *step.edit;
   host_.BeginSpan(false);
-  typed_ = true;
   // The window takes no typing there; a user would go on to the next field.
   if (!edit.Enabled() || edit.ReadOnly()) {
-    err_ << "kolvane-cli: --type " << assignment << ": " << edit.Name() << " is "
+    err_ << "kolvane-cli: --type " << step.assignment << ": " << edit.Name() << " is "
          << (edit.Enabled() ? "computed" : "disabled") << " and takes no typing\n";
     return;
   }
-  edit.SetText(value);
+  edit.SetText(step.value);
   status_ = Pass();
-  if (status_.outcome == PassOutcome::Stopped) host_.Report(status_.reason);
+  if (status_.outcome == PassOutcome::Stopped) host_.Report(status_.Why());
 }
 
 void CaseRun::Settle(int limit, bool untilUnchanged) {
-  if (typed_) {
-    host_.QuietRepeats();
-  } else {
-    host_.BeginSpan(true);
-  }
+  // The span of the last typing step goes on: a box it showed is not shown again.
+  host_.QuietRepeats();
   for (int pass = 0; pass < limit; ++pass) {
     std::vector<std::string> before = FormTexts(env_.form);
     status_ = Pass();
@@ -89,11 +93,9 @@ void CaseRun::Settle(int limit, bool untilUnchanged) {
 
 void CaseRun::ReportEnd() {
   if (status_.outcome == PassOutcome::Succeeded) return;
-  std::string reason = status_.reason;
-  if (reason.empty()) {
-    reason = status_.outcome == PassOutcome::Stopped ? "the calculation stopped" : kCalcIncomplete;
-  }
-  host_.Report(reason);
+  const std::string why = status_.Why();
+  // No pass ran: the case did not complete.
+  host_.Report(why.empty() ? kCalcIncomplete : why);
 }
 
 }  // namespace kolvane::cli

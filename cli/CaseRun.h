@@ -3,7 +3,6 @@
 // leaving it, the passes until the case settles, and how the last pass ended.
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "cli/ConsoleHost.h"
 #include "core/Calculation.h"
@@ -23,16 +22,24 @@ const char* OutcomeName(PassOutcome outcome);
 // 0 done, 1 error, 2 the calculation stopped or did not complete.
 int ExitStatus(PassOutcome outcome);
 
+// A "FIELD=VALUE" step of typing, with the field it names.
+struct TypedStep {
+  std::string assignment;
+  TEdit* edit;
+  std::string value;
+};
+// Raises std::invalid_argument for a step not of that form or an unknown field.
+TypedStep ParseTypedStep(KolvaneForm& form, const std::string& assignment);
+
 class CaseRun {
  public:
   CaseRun(CalcEnv& env, ConsoleHost& host, std::ostream& err);
   CaseRun(const CaseRun&) = delete;
   CaseRun& operator=(const CaseRun&) = delete;
 
-  // Types the text of "FIELD=VALUE" into the field and leaves it: the pass runs. A stop or
-  // error is reported as the window shows it, and the run goes on. Raises
-  // std::invalid_argument for an unknown field.
-  void TypeAndLeave(const std::string& assignment);
+  // Types the step's text into its field and leaves it: the pass runs. A stop or error is
+  // reported as the window shows it, and the run goes on.
+  void TypeAndLeave(const TypedStep& step);
   // Up to `limit` passes, each as leaving a field runs it; with untilUnchanged, they end once
   // a pass changes no field. A stop or an error ends them. A box the last typing step showed
   // is not shown again.
@@ -49,7 +56,6 @@ class CaseRun {
   ConsoleHost& host_;
   std::ostream& err_;
   PassStatus status_;
-  bool typed_ = false;
 };
 
 }  // namespace kolvane::cli

@@ -3,8 +3,6 @@
 namespace kolvane::cli {
 
 MsgResult ConsoleHost::MessageBox(const MessageBoxRequest& request) {
-  ++requests_;
-  lastText_ = request.text;
   bool repeat = !shownInSpan_.insert(request.text).second;
   if (repeat && quietRepeats_) return request.defaultButton;
   boxes_.push_back(request.text);

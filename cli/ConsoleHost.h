@@ -36,17 +36,12 @@ class ConsoleHost : public Host {
   // Writes a line that is no box (a stop the window shows in its message line) to the error
   // stream, once within a span.
   void Report(const std::string& text);
-  // Every box asked for, written or not: a pass's stop names its reason in the last one.
-  int Requests() const { return requests_; }
-  const std::string& LastText() const { return lastText_; }
 
  private:
   std::ostream& err_;
   std::vector<std::string> boxes_;
   std::set<std::string> shownInSpan_;
   bool quietRepeats_ = false;
-  int requests_ = 0;
-  std::string lastText_;
 };
 
 }  // namespace kolvane::cli

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
+#include <vector>
 
 #include "chart/CanvasBitmap.h"
 #include "cli/CaseReport.h"
@@ -11,8 +13,6 @@
 #include "cli/CaseSetup.h"
 #include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
-#include "core/CommonPass.h"
-#include "core/Errors.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
@@ -85,12 +85,13 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   }
   if (!o.project.empty()) ReadProjectOrFail(env, o.project);
   cli::ApplyLayers(form, {&o.fileInput, &o.input});
-  // Names are checked before anything runs, so a misspelt step fails the run at once.
+  // Steps are parsed before anything runs, so a misspelt one fails the run at once.
+  std::vector<cli::TypedStep> steps;
   for (const std::string& step : o.typing)
-    cli::FindEdit(form, cli::SplitAssignment(step).first);
+    steps.push_back(cli::ParseTypedStep(form, step));
 
   cli::CaseRun run(env, host, std::cerr);
-  for (const std::string& step : o.typing)
+  for (const cli::TypedStep& step : steps)
     run.TypeAndLeave(step);
   // Each pass is what leaving a field does; the first passes of a new case fill what later
   // steps need, so by default they run until nothing changes. An opened project gets the two
@@ -98,23 +99,20 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   int limit = o.passes > 0 ? o.passes : !o.project.empty() ? 2 : kMaxSettlingPasses;
   run.Settle(limit, o.passes == 0 && o.project.empty());
   if (!o.saveAs.empty()) WriteProjectFile(form, o.saveAs, true);
+  // The painter keeps the drawing of an earlier pass: only a pass that succeeded drew this case.
+  const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
+  const bool picturesAsked = !o.diagramFile.empty() || !o.planFile.empty() || o.reportPictures;
   for (const auto& [file, surface] :
        {std::pair{o.diagramFile, &painter.Diagram()}, std::pair{o.planFile, &painter.Plan()}}) {
-    if (file.empty()) continue;
-    if (!painter.Drawn()) throw std::runtime_error("the case is not complete: no picture to write");
-    chart::SavePicture(surface->Image(), file);
+    if (!file.empty() && drawn) chart::SavePicture(surface->Image(), file);
   }
   if (!o.reportFile.empty()) {
     report::WriteRtf(report::BuildReport(form, env.status), o.reportFile);
-    if (o.reportPictures) {
-      if (!painter.Drawn())
-        throw std::runtime_error("the case is not complete: no picture to write");
-      SaveReportPictures(painter, report::PictureBase(o.reportFile));
-    }
+    if (o.reportPictures && drawn) SaveReportPictures(painter, report::PictureBase(o.reportFile));
   }
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
-    if (painter.Drawn()) {
+    if (drawn) {
       result["diagram"] = {{"values", painter.Data().values},
                            {"weepPointIndex", painter.Data().weepPointIndex}};
     }
@@ -123,6 +121,9 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     cli::PrintCase(form, host.Boxes(), run.Status(), std::cout);
   }
   run.ReportEnd();
+  if (picturesAsked && !drawn) {
+    std::cerr << "kolvane-cli: no picture is written: the case did not complete\n";
+  }
   return cli::ExitStatus(run.Status().outcome);
 }
 

@@ -1,5 +1,7 @@
 #include "project/ProjectCommands.h"
 
+#include <exception>
+
 #include "core/CommonPass.h"
 #include "core/Errors.h"
 #include "core/RelationSolver.h"
@@ -62,10 +64,29 @@ void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool
   WriteFormFile(form, fileName, false, kNotSaved, compress);
 }
 
+namespace {
+
+// Reads with the calculation off. A read that throws may have applied part of the file: the
+// numbers on the form then follow from no inputs, so the status says they are out of date.
+bool ReadKeepingMarks(CalcEnv& calc, const std::string& fileName) {
+  try {
+    CalculationOff off(calc);
+    return ReadFormFile(calc.form, fileName);
+  } catch (const std::exception& e) {
+    calc.status = PassStatus{PassOutcome::Failed, e.what(), {}};
+    calc.failedState.clear();
+    if (calc.onStatusChanged) calc.onStatusChanged();
+    throw;
+  }
+}
+
+}  // namespace
+
 bool ReadProjectFile(CalcEnv& calc, const std::string& fileName) {
+  // A file that is no project leaves the form, and what the last pass said of it, as they were.
+  if (!ReadKeepingMarks(calc, fileName)) return false;
   ForgetLastPass(calc);
-  CalculationOff off(calc);
-  return ReadFormFile(calc.form, fileName);
+  return true;
 }
 
 bool StartNewCase(CalcEnv& calc, const TFormParams& params, const std::string& templateFile) {
@@ -73,7 +94,7 @@ bool StartNewCase(CalcEnv& calc, const TFormParams& params, const std::string& t
   for (const auto& c : calc.form.Components()) {
     if (c->ClassName() == "TEditD") ClearComputed(static_cast<TEditD&>(*c));
   }
-  bool read = templateFile.empty() || ReadProjectFile(calc, templateFile);
+  bool read = templateFile.empty() || ReadKeepingMarks(calc, templateFile);
   params.ApplyNewProjectDefaults(calc.form);
   return read;
 }

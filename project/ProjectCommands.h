@@ -21,7 +21,9 @@ inline constexpr const char* kAppCaption = "科瓦塔板流体力学(Kolvane)[WE
 // message line. Raises EFileError when it cannot write.
 void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool compress);
 // Reads a project or template into the fields with the calculation off, whatever happens; false
-// when the file does not exist or is no project file.
+// when the file does not exist or is no project file, leaving the form and the status as they
+// were. A read that worked forgets the last pass; one that raises (part of the file may be
+// applied) leaves the status Failed with the error as its reason, so the results stay marked.
 bool ReadProjectFile(CalcEnv& calc, const std::string& fileName);
 
 // New's fields: every numeric field emptied, the template (none when empty) read over them, then

@@ -65,10 +65,11 @@ void AppendOutOfDateNotice(Report& report, const PassStatus& status) {
       report,
       std::string("       ") + kResultsOutOfDate + "：上次计算未完成，以下结果未必对应当前输入", 11,
       true);
-  std::string prefix = "       原因：";
+  const std::string label = "       原因：";
+  std::string prefix = label;
   for (const std::string& line : SplitLines(status.Why())) {
     AppendLine(report, prefix + line, 11, true);
-    prefix = std::string(13, ' ');  // under the reason's first character
+    prefix = std::string(GbkWidth(label), ' ');  // under the reason's first character
   }
 }
 

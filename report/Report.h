@@ -51,7 +51,7 @@ void AppendFieldLines(const TForm& form, Report& report, std::span<const std::st
 // The whole report of the case, in the order the report is read. While `status` is out of date
 // the report opens with a bold notice and its reason; after a pass that succeeded its design
 // checks follow the results.
-Report BuildReport(const KolvaneForm& form, const PassStatus& status = {});
+Report BuildReport(const KolvaneForm& form, const PassStatus& status);
 
 // The runs' texts, lines joined with "\n".
 std::string PlainText(const Report& report);

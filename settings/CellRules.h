@@ -4,6 +4,7 @@
 // file's bad cells give way to the built-in values and the dialog does not save them.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,19 +14,26 @@ namespace kolvane {
 
 struct CellRule {
   const char* list;  // component name of the value list
-  const char* key;   // row key; nullptr: every row of the list
+  // Row key; nullptr for a diameter table, whose rule holds for every row and whose blank cell
+  // is a row the user left out of the file, not a fault.
+  const char* key;
   double low;
   bool lowIncluded;
   double high;
   bool highIncluded;
   bool integer;
-  // A blank cell of a diameter table is a row the user left out of the file, not a fault.
-  bool blankIsNoRow;
 };
+
+// Every rule, in the order they are looked up.
+std::span<const CellRule> CellRules();
 
 // The rule of a cell; nullptr for cells that hold no number (headings, the grid switches "有" or
 // "无") and for lists nothing checks (VTVL is neither stored nor read by the calculation).
 const CellRule* FindCellRule(std::string_view list, std::string_view key);
+
+// True for a diameter table: its rows are the user's choice, so a blank cell is no fault and the
+// file's section, when there, holds every row.
+bool RowsAreOptional(std::string_view list);
 
 // What is wrong with the value of `row`, as one line naming the list, row and column; nothing
 // when the value is usable.

@@ -119,9 +119,6 @@ TFormParams::TFormParams(fs::path settingsFile)
                   {"60固阀动能因子", "20.0"},
                   {"梯形导向浮阀动能因子", "15"},
                   {"斜孔梯形浮阀动能因子", "15"}}) {
-  for (const TValueList* list : {&dsvl_, &defHT_, &blockVL_, &vtvl_, &defaultVL_}) {
-    builtIn_.emplace_back(list, list->Rows());
-  }
   try {
     Load();
   } catch (const std::exception& e) {
@@ -146,13 +143,6 @@ double TFormParams::LookupAtLeast(std::string_view list, double x) const {
   return LookupValue(*values, MatchRule::AtLeast, Fallback::LastRow, x);
 }
 
-const std::string& TFormParams::BuiltInValue(const TValueList& list, std::size_t row) const {
-  for (const auto& [l, rows] : builtIn_) {
-    if (l == &list) return rows.at(row).value;
-  }
-  throw std::logic_error("No built-in rows for " + list.Name());
-}
-
 void TFormParams::Load() {
   GbkIniFile file(file_, kWhat);
   if (!file.Load()) return;
@@ -162,13 +152,13 @@ void TFormParams::Load() {
     const char* section = list->Name().c_str();
     // A diameter table's section is the user's choice of rows; without it the built-in rows
     // stand. DefaultVL rows are fixed items: a key missing from the file keeps its default.
-    const bool keyed = list != &defaultVL_;
-    if (keyed && ini.GetSectionSize(section) < 0) continue;
+    const bool rowsChosen = RowsAreOptional(list->Name());
+    if (rowsChosen && ini.GetSectionSize(section) < 0) continue;
     for (std::size_t i = 0; i < list->RowCount(); ++i) {
-      const std::string& builtIn = BuiltInValue(*list, i);
+      const std::string& builtIn = list->BuiltInValue(i);
       if (IsBlank(builtIn)) continue;
       const char* stored = ini.GetValue(section, list->Rows()[i].key.c_str(), nullptr);
-      if (!stored && !keyed) continue;
+      if (!stored && !rowsChosen) continue;
       list->SetValue(i, stored ? stored : "");
       if (std::optional<std::string> problem = CellProblem(*list, i)) {
         badCells += "\n" + *problem + "，已改用缺省值 " + builtIn;
@@ -207,17 +197,17 @@ void TFormParams::Save() const {
 }
 
 void TFormParams::RestoreDefaults(Host& host) {
+  // Valid edits wait for the restart, as the message says; a broken cell would fail every
+  // calculation until then, also when the file cannot be deleted. VTVL has no rules.
+  for (TValueList* list : {&dsvl_, &defHT_, &blockVL_, &defaultVL_}) {
+    for (std::size_t i = 0; i < list->RowCount(); ++i) {
+      if (CellProblem(*list, i)) list->SetValue(i, list->BuiltInValue(i));
+    }
+  }
   std::error_code ec;
   fs::remove(file_, ec);
   if (ec) {
     throw EFileError("Cannot delete settings file \"" + file_.string() + "\": " + ec.message());
-  }
-  // Valid edits wait for the restart, as the message says; a broken cell would fail every
-  // calculation until then.
-  for (TValueList* list : {&dsvl_, &defHT_, &blockVL_, &vtvl_, &defaultVL_}) {
-    for (std::size_t i = 0; i < list->RowCount(); ++i) {
-      if (CellProblem(*list, i)) list->SetValue(i, BuiltInValue(*list, i));
-    }
   }
   host.ShowMessage(kDefaultsRestoredMessage);
 }

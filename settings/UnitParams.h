@@ -85,7 +85,7 @@ class TFormParams : public SettingsSource {
   void Save() const;
   // Deletes the file, so the built-in rows come back at the next start; the running lists keep
   // their values, except cells that break their CellRule, which get their built-in value at once
-  // so the calculation works again. Raises EFileError when the file cannot be deleted.
+  // so the calculation works again, even when the file cannot be deleted (EFileError).
   void RestoreDefaults(Host& host);
 
   // For a new project: each default field that is still empty gets its DefaultVL value in SI.
@@ -93,8 +93,6 @@ class TFormParams : public SettingsSource {
   void ApplyNewProjectDefaults(TForm& form) const;
 
  private:
-  const std::string& BuiltInValue(const TValueList& list, std::size_t row) const;
-
   std::filesystem::path file_;
   std::string loadError_;
   std::string capacityFactorURL_;
@@ -103,8 +101,6 @@ class TFormParams : public SettingsSource {
   TValueList blockVL_;
   TValueList vtvl_;
   TValueList defaultVL_;
-  // The rows as built, for cells that must fall back on them.
-  std::vector<std::pair<const TValueList*, std::vector<TValueRow>>> builtIn_;
 };
 
 }  // namespace kolvane

@@ -31,7 +31,8 @@ TValueList::TValueList(std::string name, std::string caption, std::string keyTit
       caption_(std::move(caption)),
       keyTitle_(std::move(keyTitle)),
       valueTitle_(std::move(valueTitle)),
-      rows_(std::move(rows)) {}
+      rows_(rows),
+      builtIn_(std::move(rows)) {}
 
 int TValueList::IndexOf(std::string_view key) const {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -69,18 +70,15 @@ double LookupValue(const TValueList& list, MatchRule match, Fallback beyond, dou
   auto used = [](const TValueRow& row) { return !IsBlank(row.value); };
   double result = -1e-15;
   if (beyond != Fallback::None) {
-    const auto first = std::find_if(rows.begin(), rows.end(), used);
-    const auto last = std::find_if(rows.rbegin(), rows.rend(), used);
-    if (rows.empty()) {
-      // No row to fall back on reads like an empty cell.
-      CellNumber(list, "", "");
-    } else if (first == rows.end()) {
-      const TValueRow& row = beyond == Fallback::FirstRow ? rows.front() : rows.back();
-      CellNumber(list, row.key, row.value);
-    } else {
-      const TValueRow& row = beyond == Fallback::FirstRow ? *first : *last;
-      result = CellNumber(list, row.key, row.value);
-    }
+    // No row with a value to fall back on reads like an empty cell.
+    static const TValueRow kNoRow;
+    auto firstUsed = [&](auto begin, auto end) -> const TValueRow& {
+      auto it = std::find_if(begin, end, used);
+      return it == end ? kNoRow : *it;
+    };
+    const TValueRow& row = beyond == Fallback::FirstRow ? firstUsed(rows.begin(), rows.end())
+                                                        : firstUsed(rows.rbegin(), rows.rend());
+    result = CellNumber(list, row.key, row.value);
   }
   for (const TValueRow& row : rows) {
     if (!used(row)) continue;

@@ -27,6 +27,8 @@ class TValueList : public TComponent {
 
   const std::vector<TValueRow>& Rows() const { return rows_; }
   std::size_t RowCount() const { return rows_.size(); }
+  // The value `row` was built with, for a cell that must fall back on it.
+  const std::string& BuiltInValue(std::size_t row) const { return builtIn_.at(row).value; }
 
   // Index of the first row whose key equals `key` ignoring ASCII case; -1 when there is none.
   int IndexOf(std::string_view key) const;
@@ -43,6 +45,7 @@ class TValueList : public TComponent {
   std::string keyTitle_;
   std::string valueTitle_;
   std::vector<TValueRow> rows_;
+  const std::vector<TValueRow> builtIn_;
 };
 
 enum class MatchRule {

@@ -1,12 +1,9 @@
 // kolvane-cli against the window: a fresh case as New starts it, a unit chosen over a value,
 // typing replayed step by step, and the exit status of how the last pass ended.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -14,13 +11,13 @@
 #include <string>
 
 #include "core/CommonPass.h"
-#include "core/Errors.h"
-#include "core/HttpCapacityFactor.h"
+#include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
+#include "diagrams/LoadDiagramPainter.h"
 #include "project/MruUnit.h"
 #include "project/ProjectCommands.h"
-#include "settings/UnitParams.h"
-#include "tests/support/ScriptedHost.h"
+#include "tests/support/CaseOnForm.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace kolvane {
@@ -45,11 +42,6 @@ constexpr Input kTextbook[] = {
     {"TTD", "3", "mm"},          {"tD", "15", "mm"},
 };
 
-// The load diagram, which the window and the command line paint, writes these.
-bool DiagramField(const std::string& name) {
-  return name == "FaFD" || name == "FallD" || name == "OsUD" || name == "OsDD";
-}
-
 test::ScratchDir& Scratch() {
   static test::ScratchDir dir;
   return dir;
@@ -66,39 +58,14 @@ std::string CaseFile(const std::string& name, const std::string& extra = "") {
   return "'" + path + "'";
 }
 
-struct CliResult {
-  int status = -1;
-  std::string out, err;
+struct CliResult : test::CliOutput {
   nlohmann::json json;
   std::map<std::string, nlohmann::json> fields;
   std::string Text(const std::string& field) { return fields[field]["text"].get<std::string>(); }
 };
 
-std::string Slurp(FILE* in) {
-  std::string text;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), in))
-    text.append(buffer.data(), n);
-  return text;
-}
-
-// The built-in settings only, whatever the user's Params.ini holds.
 CliResult Calc(const std::string& args) {
-  std::string errFile = (Scratch() / "stderr.txt").string();
-  // Qt warns on stderr without a runtime folder of the user's own.
-  std::string command =
-      "XDG_RUNTIME_DIR='" + Scratch().Path().string() + "' " + std::string(KOLVANE_CLI) +
-      " calc --params /nonexistent/Params.ini --json " + args + " 2>'" + errFile + "'";
-  CliResult r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  r.out = Slurp(pipe);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (FILE* err = fopen(errFile.c_str(), "r")) {
-    r.err = Slurp(err);
-    fclose(err);
-  }
+  CliResult r{test::RunCli("calc --json " + args), {}, {}};
   r.json = nlohmann::json::parse(r.out, nullptr, false);
   if (!r.json.is_discarded()) {
     for (const auto& f : r.json["fields"])
@@ -114,19 +81,18 @@ int Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The main window without widgets: opened, then New without a template, as a user starts.
-struct HeadlessWindow {
+// The main window without widgets, its load diagram painted: opened, then New without a
+// template, as a user starts.
+struct HeadlessWindow : test::CaseOnForm<SmithCapacityFactor> {
   test::ScratchDir dir;
-  KolvaneForm form;
-  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
-  test::ScriptedHost host;
-  std::unique_ptr<CapacityFactorSource> cfactor = MakeCapacityFactorSource("");
-  CalcEnv env{form, params, host, *cfactor};
   TMostRecentFiles recent{host, dir / "kolvane"};
   ProjectCommands commands{form, env, params, recent, host, dir / ""};
+  LoadDiagramPainter painter{env};
 
   HeadlessWindow() {
     env.calcEnabled = false;
+    commands.restartLoadDiagram = [this] { painter.Restart(); };
+    env.loadDiagramPaint = [this] { painter.LoadDiagramPaint(); };
     ConnectChoiceLists(env);
     UpdateTrayControls(env);
     env.calcEnabled = true;
@@ -144,25 +110,18 @@ struct HeadlessWindow {
   }
   // Leaving a field after typing; the window's handler reports errors and goes on.
   bool Leave() {
-    form.SetRecalcPending(true);
     try {
-      DenvDExit(env, nullptr);
+      Pass();
     } catch (const std::exception&) {
       return false;
     }
     return true;
   }
-  std::vector<std::string> Texts() {
-    std::vector<std::string> texts;
-    for (const VariableDef& def : Variables())
-      texts.push_back(form.Field(def.var).Text());
-    return texts;
-  }
   // Leaving fields until nothing changes, as an engineer would.
   void Settle() {
     for (int i = 0; i < 10; ++i) {
-      auto before = Texts();
-      if (!Leave() || Texts() == before) break;
+      auto before = FormTexts(form);
+      if (!Leave() || FormTexts(form) == before) break;
     }
   }
 };
@@ -170,7 +129,6 @@ struct HeadlessWindow {
 void ExpectSameFields(HeadlessWindow& window, CliResult& cli) {
   for (const VariableDef& def : Variables()) {
     const TEditD& f = window.form.Field(def.var);
-    if (DiagramField(f.Name())) continue;
     EXPECT_EQ(cli.Text(f.Name()), f.Text()) << f.Name();
     EXPECT_EQ(cli.fields[f.Name()]["unit"], window.form.Unit(def.var).GetUnit()) << f.Name();
   }
@@ -190,6 +148,9 @@ TEST(CliAgreesWithWindow, AFreshCaseIsTheWindowsNew) {
   EXPECT_EQ(cli.Text("nbD"), window.Field("nbD").Text());
   EXPECT_EQ(cli.Text("nD"), window.Field("nD").Text());
   ExpectSameFields(window, cli);
+  ASSERT_TRUE(window.painter.Drawn());
+  EXPECT_EQ(cli.json["diagram"]["values"], nlohmann::json(window.painter.Data().values));
+  EXPECT_EQ(cli.json["checks"].get<std::vector<std::string>>(), window.env.status.designChecks);
 }
 
 TEST(CliAgreesWithWindow, TypingIsReplayedStepByStep) {
@@ -213,15 +174,11 @@ TEST(CliAgreesWithWindow, TypingIsReplayedStepByStep) {
     CliResult cli = Calc(args);
     ASSERT_FALSE(cli.json.is_discarded()) << cli.err;
     ExpectSameFields(window, cli);
-    // The headless window draws no load diagram, so the checks that read it are left out there.
-    auto calculation = [](const std::vector<std::string>& lines) {
-      std::vector<std::string> kept;
-      for (const std::string& line : lines)
-        if (line.rfind("设计校核", 0) != 0) kept.push_back(line);
-      return kept;
-    };
-    EXPECT_EQ(calculation(cli.json["messages"].get<std::vector<std::string>>()),
-              calculation(window.form.MemoMessage().Lines()));
+    // The design checks read the load diagram, which both paint.
+    ASSERT_FALSE(window.env.status.designChecks.empty());
+    EXPECT_EQ(cli.json["messages"].get<std::vector<std::string>>(),
+              window.form.MemoMessage().Lines());
+    EXPECT_EQ(cli.json["checks"].get<std::vector<std::string>>(), window.env.status.designChecks);
   }
 }
 
@@ -311,7 +268,8 @@ TEST(CliAgreesWithWindow, ExitStatusFollowsHowTheLastPassEnded) {
     EXPECT_NE(r.json["reason"].get<std::string>().find(c.message), std::string::npos) << c.args;
     EXPECT_TRUE(r.json["checks"].is_array()) << c.args;
     if (c.message.empty()) {
-      EXPECT_EQ(r.err, "") << c.args;
+      // Qt may warn there (fonts, the user's logging rules); the program itself says nothing.
+      EXPECT_FALSE(test::Contains(r.err, "kolvane-cli:")) << c.args << '\n' << r.err;
     } else {
       EXPECT_EQ(Count(r.err, c.message), 1) << c.args << '\n' << r.err;
     }

@@ -1,48 +1,23 @@
 // kolvane-cli as an engineer runs it: the shipped example, errors and exit codes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/CliRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command; its exit status and what it wrote to standard output.
-CliRun RunCommand(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-// Every calculation reads built-in settings only: the user's Params.ini (saved settings, a
-// capacity factor service) must not change what the tests see.
-CliRun RunCli(const std::string& args) {
-  const bool calc = args.starts_with(" calc");
-  return RunCommand(std::string(KOLVANE_CLI) + " " + args +
-                    (calc ? " --params /nonexistent/Params.ini" : "") + " 2>/dev/null");
-}
+using kolvane::test::RunCli;
 
 const std::string kExample = std::string(" calc --case ") + KOLVANE_EXAMPLES + "/sieve-tray.case";
 
 TEST(KolvaneCli, ExampleCaseSettlesAndSucceeds) {
-  CliRun r = RunCli(kExample + " --json");
+  auto r = RunCli(kExample + " --json");
   ASSERT_EQ(r.status, 0) << r.out;
   auto result = nlohmann::json::parse(r.out);
   EXPECT_EQ(result["messages"],
@@ -72,9 +47,9 @@ std::map<std::string, nlohmann::json> Fields(const std::string& out) {
 TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
   kolvane::test::ScratchDir dir;
   std::string saved = "'" + (dir / "cli-saved.try").string() + "'";
-  CliRun run = RunCli(kExample + " --json --save " + saved);
+  auto run = RunCli(kExample + " --json --save " + saved);
   ASSERT_EQ(run.status, 0);
-  CliRun opened = RunCli(" calc --json " + saved);
+  auto opened = RunCli(" calc --json " + saved);
   ASSERT_EQ(opened.status, 0) << opened.out;
   auto before = Fields(run.out), after = Fields(opened.out);
   for (const char* name : {"DD", "AaD", "nD", "koaD", "hpD", "HdfD", "tD"}) {
@@ -84,23 +59,18 @@ TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
   EXPECT_EQ(after["DD"]["unit"], "mm");  // the units come back with the project
 
   // The shipped example project is the example case.
-  CliRun example = RunCli(std::string(" calc --json ") + KOLVANE_EXAMPLES + "/sieve-tray.try");
+  auto example = RunCli(std::string(" calc --json ") + KOLVANE_EXAMPLES + "/sieve-tray.try");
   ASSERT_EQ(example.status, 0);
   EXPECT_EQ(Fields(example.out)["DD"]["value"], before["DD"]["value"]);
 
   // A template: its inputs, and the defaults only where it is empty.
-  CliRun fromTemplate =
+  auto fromTemplate =
       RunCli(" calc --json --template " + saved + " --set WsD= --set DenvD=3 --passes 1");
   // WsD is left empty, so the case does not complete.
   ASSERT_EQ(fromTemplate.status, 2) << fromTemplate.out;
   auto t = Fields(fromTemplate.out);
   EXPECT_EQ(t["DenvD"]["value"], "3");
   EXPECT_EQ(t["HTD"]["value"], "450");
-}
-
-// What the user reads when a save is refused: the command's error output.
-CliRun RunCliErrors(const std::string& args) {
-  return RunCommand(std::string(KOLVANE_CLI) + " " + args + " 2>&1 >/dev/null");
 }
 
 TEST(KolvaneCli, SaveRespectsWhatIsThere) {
@@ -118,10 +88,9 @@ TEST(KolvaneCli, SaveRespectsWhatIsThere) {
       {(dir / "pipe").string(), "it is a pipe, not a file, and is left as it is"},
   };
   for (const Case& c : cases) {
-    CliRun run =
-        RunCliErrors(kExample + " --params /nonexistent/Params.ini --save '" + c.target + "'");
+    auto run = RunCli(kExample + " --save '" + c.target + "'");
     EXPECT_EQ(run.status, 1) << c.target;
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.target << ": " << run.out;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.target << ": " << run.err;
   }
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
@@ -137,7 +106,7 @@ TEST(KolvaneCli, SaveRespectsWhatIsThere) {
 
 // What a calculation says on stderr, where the reason of its end is.
 std::string CliErrors(const std::string& args) {
-  return RunCliErrors(args + " --params /nonexistent/Params.ini").out;
+  return RunCli(args).err;
 }
 
 // The parser's and the floating-point unit's own words name nothing the user could change.

@@ -305,6 +305,63 @@ TEST(ProjectCommandsFailedRead, NoNameIsLeftToOverwrite) {
   }
 }
 
+// The marks on stale numbers go only when a file has replaced them: a file that is no project
+// leaves the form and the status alone; one that fails halfway leaves numbers of no case, which
+// the status then calls out of date.
+TEST_F(ProjectFixture, OnlyAReadThatWorkedForgetsTheLastPass) {
+  EnterSieveCase();
+  WriteProjectFile(form, File("good.try"), true);
+  WriteBytes(dir / "foreign.try", "no project at all");
+  WriteBytes(dir / "damaged.try", std::string("\x40\0\0\0", 4) + std::string(100, 'a'));
+  const PassStatus stopped{PassOutcome::Stopped, "降液管液泛!", {}};
+  struct Case {
+    const char* file;
+    bool read;  // else: false or a throw
+    bool throws;
+    PassOutcome outcome;
+    int changes;  // onStatusChanged calls
+  } cases[] = {
+      {"foreign.try", false, false, PassOutcome::Stopped, 0},
+      {"missing.try", false, false, PassOutcome::Stopped, 0},
+      {"damaged.try", false, true, PassOutcome::Failed, 1},
+      {"good.try", true, false, PassOutcome::NotRun, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    env.status = stopped;
+    int changes = 0;
+    env.onStatusChanged = [&] { ++changes; };
+    if (c.throws) {
+      EXPECT_ANY_THROW(ReadProjectFile(env, File(c.file)));
+      EXPECT_FALSE(env.status.reason.empty());
+    } else {
+      EXPECT_EQ(ReadProjectFile(env, File(c.file)), c.read);
+    }
+    EXPECT_EQ(env.status.outcome, c.outcome);
+    if (c.outcome == PassOutcome::Stopped) {
+      EXPECT_EQ(env.status.reason, stopped.reason);
+    }
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_TRUE(env.calcEnabled);
+  }
+}
+
+TEST_F(ProjectFixture, NewFromATemplateForgetsTheLastPassOnce) {
+  EnterSieveCase();
+  WriteProjectFile(form, File("t.trt"), true);
+  WriteBytes(dir / "damaged.trt", std::string("\x40\0\0\0", 4) + std::string(100, 'a'));
+  Pass();
+  int changes = 0;
+  env.onStatusChanged = [&] { ++changes; };
+  EXPECT_TRUE(StartNewCase(env, params, File("t.trt")));
+  EXPECT_EQ(env.status.outcome, PassOutcome::NotRun);
+  EXPECT_EQ(changes, 1);
+  // Emptied, then part of a template over it: no case the numbers follow from.
+  EXPECT_ANY_THROW(StartNewCase(env, params, File("damaged.trt")));
+  EXPECT_EQ(env.status.outcome, PassOutcome::Failed);
+  EXPECT_EQ(changes, 3);
+}
+
 TEST_F(ProjectFixture, AFailedSaveAfterTheQuestionStillCountsAsModified) {
   Enter(Var::Denv, "2.85");
   WriteBytes(dir / "file", "x");

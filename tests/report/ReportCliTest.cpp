@@ -1,12 +1,13 @@
 // kolvane-cli writing the report and its pictures after a run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/Gbk.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -15,13 +16,10 @@ using kolvane::test::ReadBytes;
 using kolvane::test::ScratchDir;
 
 int RunCli(const std::string& args) {
-  std::string command = std::string(KOLVANE_CLI) + " " + args + " >/dev/null 2>&1";
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return kolvane::test::RunCli(args).status;
 }
 
-const std::string kExample = std::string("calc --case ") + KOLVANE_EXAMPLES +
-                             "/sieve-tray.case --params /nonexistent/Params.ini";
+const std::string kExample = std::string("calc --case ") + KOLVANE_EXAMPLES + "/sieve-tray.case";
 
 std::string Escaped(const std::string& utf8) {
   std::string out;
@@ -60,6 +58,58 @@ TEST(ReportCli, ReportAloneWritesNoPicturesAndPicturesNeedAReport) {
   EXPECT_TRUE(std::filesystem::exists(dir / "r.doc"));
   EXPECT_FALSE(std::filesystem::exists(dir / "r_L.bmp"));
   EXPECT_NE(RunCli(kExample + " --pictures"), 0);
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// The painter keeps the drawing of the last pass that drew: after a later pass that did not
+// succeed it would be taken for this case's. Only a case whose last pass succeeded has pictures.
+TEST(ReportCli, PicturesOnlyOfACaseWhoseLastPassSucceeded) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* outcome;
+  } cases[] = {
+      {"", 0, "done"},
+      // It succeeds at 450 mm and floods at 100 mm.
+      {" --type HTD=450 --type HTD=100", 2, "stopped"},
+      {" --set TTD=", 2, "incomplete"},
+      {" --set DenvD=abc", 1, "error"},
+  };
+  const std::string noPicture = "no picture is written";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ScratchDir dir;
+    const std::string pictures = " --diagram '" + (dir / "d.png").string() + "' --plan '" +
+                                 (dir / "p.bmp").string() + "' --report '" +
+                                 (dir / "r.doc").string() + "' --pictures";
+    for (bool json : {true, false}) {
+      auto r = kolvane::test::RunCli(kExample + c.args + pictures + (json ? " --json" : ""));
+      EXPECT_EQ(r.status, c.status) << r.err;
+      const bool done = c.status == 0;
+      for (const char* file : {"d.png", "p.bmp", "r_L.bmp", "r_S.bmp"})
+        EXPECT_EQ(std::filesystem::exists(dir / file), done) << file;
+      // The report says itself whether its results are out of date.
+      EXPECT_TRUE(std::filesystem::exists(dir / "r.doc"));
+      EXPECT_EQ(Count(r.err, noPicture), done ? 0 : 1) << r.err;
+      // The case is printed all the same.
+      if (json) {
+        auto result = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(result.is_discarded()) << r.out << r.err;
+        EXPECT_EQ(result["status"], c.outcome);
+        EXPECT_EQ(result.contains("diagram"), done);
+      } else {
+        EXPECT_NE(r.out.find("status: " + std::string(c.outcome)), std::string::npos) << r.out;
+      }
+      std::filesystem::remove_all(dir.Path());
+      std::filesystem::create_directory(dir.Path());
+    }
+  }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ struct ReportCase : ::testing::Test, EngineCase {};
 TEST_F(ReportCase, EmptyCaseGivesEveryEnabledFieldABlankValueAndItsUnit) {
   for (const VariableDef& def : Variables())
     form.Field(def.var).SetText("");
-  Report r = BuildReport(form);
+  Report r = BuildReport(form, env.status);
   EXPECT_EQ(r[4 + 1].text, Line("项目名称", 8, "", ""));
   EXPECT_NE(std::find(r.begin(), r.end(), ReportLine{Line("塔板间距", 8, "", "m")}), r.end());
   EXPECT_NE(std::find(r.begin(), r.end(), ReportLine{Line("孔动能因子", 10, "", "(kg/m)^0.5/S")}),
@@ -126,10 +126,11 @@ TEST_F(ReportCase, EmptyCaseGivesEveryEnabledFieldABlankValueAndItsUnit) {
 
 TEST_F(ReportCase, FieldInItsShownUnit) {
   F(Var::HT).SetText("1.23456");
-  EXPECT_NE(FindLine(BuildReport(form), Line("塔板间距", 8, "1.2346", "m")), nullptr);
+  EXPECT_NE(FindLine(BuildReport(form, env.status), Line("塔板间距", 8, "1.2346", "m")), nullptr);
   form.Unit(Var::HT).UserSelect(3);  // mm
   ASSERT_EQ(form.Unit(Var::HT).GetUnit(), "mm");
-  EXPECT_NE(FindLine(BuildReport(form), Line("塔板间距", 8, "1234.5600", "mm")), nullptr);
+  EXPECT_NE(FindLine(BuildReport(form, env.status), Line("塔板间距", 8, "1234.5600", "mm")),
+            nullptr);
 }
 
 TEST_F(ReportCase, CountsAndDiameterHaveNoDecimalsTheHoleCountHasFour) {
@@ -151,7 +152,8 @@ TEST_F(ReportCase, CountsAndDiameterHaveNoDecimalsTheHoleCountHasFour) {
   for (const Case& c : cases) {
     F(c.var).SetEnabled(true);
     F(c.var).SetText(c.text);
-    EXPECT_NE(FindLine(BuildReport(form), Line(c.caption, c.bytes, c.shown, c.unit)), nullptr)
+    EXPECT_NE(FindLine(BuildReport(form, env.status), Line(c.caption, c.bytes, c.shown, c.unit)),
+              nullptr)
         << c.caption;
   }
 }
@@ -159,18 +161,20 @@ TEST_F(ReportCase, CountsAndDiameterHaveNoDecimalsTheHoleCountHasFour) {
 TEST_F(ReportCase, DisabledFieldLeavesNoLine) {
   F(Var::DCN).SetText("1");
   ASSERT_FALSE(F(Var::Wdc).Enabled());  // one pass: no central downcomer
-  Report without = BuildReport(form);
+  Report without = BuildReport(form, env.status);
   EXPECT_FALSE(HasLineStarting(without, Blanks(8) + "中心降液管宽度"));
   F(Var::Wdc).SetEnabled(true);
-  Report with = BuildReport(form);
+  Report with = BuildReport(form, env.status);
   EXPECT_EQ(with.size(), without.size() + 1);  // not a blank line in its place either
   EXPECT_TRUE(HasLineStarting(with, Blanks(8) + "中心降液管宽度"));
 }
 
 TEST_F(ReportCase, ValveWeightLineOnlyForFloatValves) {
+  // A choice runs a pass, which the empty case does not complete: its notice is tested apart.
+  const PassStatus resultsOnly;
   for (int type = 0; type < static_cast<int>(form.TrayType().Items().size()); ++type) {
     form.TrayType().UserSelect(type);
-    Report r = BuildReport(form);
+    Report r = BuildReport(form, resultsOnly);
     const std::string& name = form.TrayType().Items()[static_cast<size_t>(type)];
     EXPECT_EQ(r[1].text, Blanks(10) + name + "塔流体力学计算报告");
     EXPECT_NE(FindLine(r, Blanks(8) + "塔板类型" + Blanks(12) + name), nullptr) << name;
@@ -178,7 +182,8 @@ TEST_F(ReportCase, ValveWeightLineOnlyForFloatValves) {
   }
   form.TrayType().UserSelect(2);
   form.ValveWeight().UserSelect(1);
-  EXPECT_NE(FindLine(BuildReport(form), Blanks(8) + "浮阀类型" + Blanks(12) + "轻阀" + Blanks(16)),
+  EXPECT_NE(FindLine(BuildReport(form, resultsOnly),
+                     Blanks(8) + "浮阀类型" + Blanks(12) + "轻阀" + Blanks(16)),
             nullptr);
 }
 
@@ -186,14 +191,14 @@ TEST_F(ReportCase, ProjectTextThatReadsAsANumberGetsFourDecimals) {
   form.Find<TEdit>("OBJNameD")->SetText("2024");
   form.Find<TEdit>("DeviceNoD")->SetText("T-101");
   form.Find<TEdit>("OBJNoteD")->SetText(" 1e2");
-  Report r = BuildReport(form);
+  Report r = BuildReport(form, env.status);
   EXPECT_EQ(r[5].text, Line("项目名称", 8, "2024.0000", ""));
   EXPECT_NE(FindLine(r, Line("设备位号", 8, "T-101", "")), nullptr);
   EXPECT_NE(FindLine(r, Line("备注信息", 8, "100.0000", "")), nullptr);
 }
 
 TEST_F(ReportCase, TitleRuleAndHeadingsCarryTheirStyle) {
-  Report r = BuildReport(form);
+  Report r = BuildReport(form, env.status);
   ASSERT_GE(r.size(), 6u);
   EXPECT_EQ(r[0], (ReportLine{"", 20, false}));
   EXPECT_EQ(r[1], (ReportLine{Blanks(10) + "筛板塔流体力学计算报告", 28, true}));
@@ -233,7 +238,7 @@ TEST_F(ReportCase, OutOfDateResultsAreSaidFirstInBoldWithTheReason) {
   };
   EnterSieveCase();
   Pass();
-  const Report body = BuildReport(form);
+  const Report body = BuildReport(form, PassStatus{});  // the results alone
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     // Checks in a stale status would vouch for results that are not there: never listed.
@@ -265,7 +270,7 @@ TEST_F(ReportCase, DesignChecksOfACompletedPassFollowTheResultsUnderTheirHeading
   };
   EnterSieveCase();
   Pass();
-  const Report body = BuildReport(form);
+  const Report body = BuildReport(form, PassStatus{});  // the results alone
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listed.size());
     Report r = BuildReport(form, c.status);
@@ -335,12 +340,13 @@ TEST(ReportFiles, ProposedNameFollowsTheProject) {
 // GBK editor. KOLVANE_UPDATE_GOLDEN=1 rewrites it.
 TEST_F(ReportCase, SieveCaseMatchesGolden) {
   EnterSieveCase();
+  const PassStatus resultsOnly;  // no notice, no checks
   for (int pass = 0; pass < 10; ++pass) {
-    std::string before = PlainText(BuildReport(form));
+    std::string before = PlainText(BuildReport(form, resultsOnly));
     Pass();
-    if (PlainText(BuildReport(form)) == before) break;
+    if (PlainText(BuildReport(form, resultsOnly)) == before) break;
   }
-  std::string fresh = PlainText(BuildReport(form)) + "\n";
+  std::string fresh = PlainText(BuildReport(form, resultsOnly)) + "\n";
   const auto golden = std::filesystem::path(KOLVANE_TEST_DATA) / "report" / "sieve_case.txt";
   if (std::getenv("KOLVANE_UPDATE_GOLDEN")) test::WriteBytes(golden, Utf8ToGbk(fresh));
   EXPECT_EQ(fresh, GbkToUtf8(test::ReadBytes(golden)));

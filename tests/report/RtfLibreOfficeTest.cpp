@@ -156,7 +156,7 @@ TEST(RtfLibreOffice, OpensTheReportWithItsTextFontSizesAndBold) {
   c.EnterSieveCase();
   c.Pass();
   c.Pass();
-  Report report = BuildReport(c.form);
+  Report report = BuildReport(c.form, c.env.status);
   // A line the user edited into two formats.
   report.push_back({"注: ", 22, true, false});
   report.push_back({"已复核 {a\\b}"});

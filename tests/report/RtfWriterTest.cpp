@@ -69,7 +69,7 @@ TEST(RtfWriter, SieveReportRoundTripsThroughAFile) {
   c.EnterSieveCase();
   c.Pass();
   c.Pass();
-  Report report = BuildReport(c.form);
+  Report report = BuildReport(c.form, c.env.status);
   test::ScratchDir dir;
   WriteRtf(report, dir / "T1_R.doc");
   RtfDocument doc = ReadStrictRtf(test::ReadBytes(dir / "T1_R.doc"));

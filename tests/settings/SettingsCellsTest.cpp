@@ -9,6 +9,8 @@
 
 #include "core/Errors.h"
 #include "core/Gbk.h"
+#include "core/Numbers.h"
+#include "settings/CellRules.h"
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/TestFiles.h"
@@ -204,6 +206,38 @@ TEST_F(SettingsCells, RestoreDefaultsMendsBrokenCellsAtOnce) {
   EXPECT_EQ(params.DefaultValue("最大液流强度"), "120");
   params.Save();
   EXPECT_EQ(TFormParams(file_).DefaultValue("降液管停留时间"), "5");
+}
+
+// A folder with something in it cannot be deleted as the settings file: the broken cells are
+// mended all the same, or every calculation fails until the restart.
+TEST_F(SettingsCells, RestoreDefaultsMendsBrokenCellsWhenTheFileCannotGo) {
+  const fs::path folder = dir_ / "Params.ini";
+  WriteBytes(folder / "kept", "x");
+  TFormParams params(folder);
+  params.DefaultVL().SetValue("降液管停留时间", "abc");
+  params.BlockVL().SetValue("1200", "0");
+  test::ScriptedHost host;
+  EXPECT_THROW(params.RestoreDefaults(host), EFileError);
+  EXPECT_EQ(params.DefaultNumber("降液管停留时间"), 5);
+  EXPECT_EQ(params.LookupAtLeast("BlockVL", 1000), 2);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+// The rules name DefaultVL's rows by key a second time: a row renamed or added on one side only
+// would go unchecked, or a rule would check nothing.
+TEST(CellRules, EveryNumericRowHasARuleAndEveryRuleItsRow) {
+  TFormParams params("/nonexistent/kolvane-test/Params.ini");
+  for (const char* name : {"DSVL", "DefHT", "BlockVL", "DefaultVL"}) {
+    for (const TValueRow& row : params.FindList(name)->Rows()) {
+      if (!TryParseNumber(Trim(row.value))) continue;  // headings and the grid switches
+      EXPECT_NE(FindCellRule(name, row.key), nullptr) << name << " " << row.key;
+    }
+  }
+  for (const CellRule& rule : CellRules()) {
+    const TValueList* list = params.FindList(rule.list);
+    ASSERT_NE(list, nullptr) << rule.list;
+    if (rule.key) EXPECT_GE(list->IndexOf(rule.key), 0) << rule.list << " " << rule.key;
+  }
 }
 
 }  // namespace

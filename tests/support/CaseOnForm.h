@@ -1,6 +1,6 @@
 #pragma once
-// A headless main window with built-in settings, a scripted host and a capacity factor: what
-// the tests and benchmarks of the calculation run on. Nothing is entered or run here.
+// A headless main window with built-in settings, a host (scripted unless given) and a capacity
+// factor: what the tests and benchmarks of the calculation run on. Nothing is entered or run here.
 #include "core/Calculation.h"
 #include "core/CommonPass.h"
 #include "core/KolvaneForm.h"
@@ -9,11 +9,11 @@
 
 namespace kolvane::test {
 
-template <class CapacityFactor>
+template <class CapacityFactor, class HostType = ScriptedHost>
 struct CaseOnForm {
   KolvaneForm form;
   TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
-  ScriptedHost host;
+  HostType host;
   CapacityFactor cfactor;
   CalcEnv env{form, params, host, cfactor};
 

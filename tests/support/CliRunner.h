@@ -1,0 +1,45 @@
+#pragma once
+// kolvane-cli run as a user runs it, from tests: Qt's runtime folder in a scratch folder (Qt
+// would make /tmp/runtime-$USER otherwise), the offscreen platform, and for calc the built-in
+// settings only, whatever the user's Params.ini holds. The test target defines KOLVANE_CLI.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "tests/support/TestFiles.h"
+
+namespace kolvane::test {
+
+struct CliOutput {
+  int status = -1;  // the exit status; -1 when the program did not exit
+  std::string out;
+  std::string err;
+};
+
+// `args` is what follows the program's name on a shell command line; quoting is the caller's.
+inline CliOutput RunCli(std::string_view args) {
+  static ScratchDir scratch;
+  static int runs = 0;
+  const std::string errFile = (scratch / ("stderr-" + std::to_string(++runs) + ".txt")).string();
+  const size_t start = args.find_first_not_of(' ');
+  const bool calc = start != std::string_view::npos && args.substr(start).starts_with("calc");
+  const std::string command =
+      "XDG_RUNTIME_DIR='" + scratch.Path().string() + "' QT_QPA_PLATFORM=offscreen " + KOLVANE_CLI +
+      " " + std::string(args) + (calc ? " --params /nonexistent/Params.ini" : "") + " 2>'" +
+      errFile + "'";
+  CliOutput r;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    r.out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = ReadBytes(errFile);
+  return r;
+}
+
+}  // namespace kolvane::test
