@@ -236,7 +236,9 @@ TEST(CellRules, EveryNumericRowHasARuleAndEveryRuleItsRow) {
   for (const CellRule& rule : CellRules()) {
     const TValueList* list = params.FindList(rule.list);
     ASSERT_NE(list, nullptr) << rule.list;
-    if (rule.key) EXPECT_GE(list->IndexOf(rule.key), 0) << rule.list << " " << rule.key;
+    if (rule.key) {
+      EXPECT_GE(list->IndexOf(rule.key), 0) << rule.list << " " << rule.key;
+    }
   }
 }
 

@@ -24,10 +24,8 @@ inline void PrintTo(const PdfBookmark& b, std::ostream* os) {
   *os << '"' << b.title << "\" level " << b.level << " page " << b.page;
 }
 
-// Every bookmark, depth first in outline order.
-inline std::vector<PdfBookmark> Bookmarks(QPdfDocument& document) {
-  QPdfBookmarkModel model(nullptr);
-  model.setDocument(&document);
+// Every bookmark of a bookmark model, depth first in outline order.
+inline std::vector<PdfBookmark> Bookmarks(const QAbstractItemModel& model) {
   std::vector<PdfBookmark> marks;
   auto walk = [&](auto&& self, const QModelIndex& parent) -> void {
     for (int row = 0; row < model.rowCount(parent); ++row) {
@@ -40,6 +38,12 @@ inline std::vector<PdfBookmark> Bookmarks(QPdfDocument& document) {
   };
   walk(walk, QModelIndex());
   return marks;
+}
+
+inline std::vector<PdfBookmark> Bookmarks(QPdfDocument& document) {
+  QPdfBookmarkModel model(nullptr);
+  model.setDocument(&document);
+  return Bookmarks(model);
 }
 
 // Extracted text comes with breaks between glyphs and some CJK characters as Kangxi radicals;

@@ -17,6 +17,7 @@
 
 #include "help/HelpManual.h"
 #include "tests/support/FixtureManual.h"
+#include "tests/support/PdfReading.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/HelpViewer.h"
@@ -29,21 +30,6 @@ using test::MakeFixtureManual;
 
 using help::kFirstChapterTopic;
 using help::kViewerTitle;
-
-// The bookmark titles and pages as the window's model gives them, depth first.
-std::vector<std::pair<std::string, int>> BookmarkPages(const QAbstractItemModel& model) {
-  std::vector<std::pair<std::string, int>> marks;
-  auto walk = [&](auto&& self, const QModelIndex& parent) -> void {
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-      const QModelIndex index = model.index(row, 0, parent);
-      marks.emplace_back(index.data(int(QPdfBookmarkModel::Role::Title)).toString().toStdString(),
-                         index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
-      self(self, index);
-    }
-  };
-  walk(walk, QModelIndex());
-  return marks;
-}
 
 // Two topics share a page; a blank page after the topics lets every topic's page scroll to
 // the top.
@@ -76,12 +62,15 @@ class HelpViewerTest : public ::testing::Test {
 };
 
 TEST_F(HelpViewerTest, BookmarkTitlesComeBackWithTheirTrailingBlank) {
-  EXPECT_EQ(BookmarkPages(*window->BookmarkModel()),
-            (std::vector<std::pair<std::string, int>>{{kFirstChapterTopic, 0},
-                                                      {"气相密度 ", 1},
-                                                      {"液相密度 ", 1},
-                                                      {"塔径 ", 2},
-                                                      {"附录 ", 4}}));
+  // The outline as the window's bookmark panel shows it.
+  std::vector<std::pair<std::string, int>> marks;
+  for (const test::PdfBookmark& m : test::Bookmarks(*window->BookmarkModel()))
+    marks.emplace_back(m.title, m.page);
+  EXPECT_EQ(marks, (std::vector<std::pair<std::string, int>>{{kFirstChapterTopic, 0},
+                                                             {"气相密度 ", 1},
+                                                             {"液相密度 ", 1},
+                                                             {"塔径 ", 2},
+                                                             {"附录 ", 4}}));
   EXPECT_EQ(window->Document()->pageCount(), 5);
 }
 
@@ -185,7 +174,8 @@ TEST_F(HelpViewerTest, SearchListsEachHitWithItsOwnLineAndGoesToIt) {
   for (int row = 0; row < expected.size(); ++row) {
     const QModelIndex hit = results->model()->index(row, 0);
     // With another CJK font a character may come back as its Kangxi radical.
-    EXPECT_EQ(hit.data().toString().normalized(QString::NormalizationForm_KC), expected[row]);
+    EXPECT_EQ(hit.data().toString().normalized(QString::NormalizationForm_KC),
+              expected[row].normalized(QString::NormalizationForm_KC));
     window->GoToPage(4);
     results->activated(hit);
     EXPECT_EQ(window->CurrentPage(), 1) << row;
