@@ -17,5 +17,7 @@ fi
 FUZZ_RUNS=2000 bash tools/fuzz.sh project
 FUZZ_RUNS=2000 bash tools/fuzz.sh params
 FUZZ_RUNS=3000 bash tools/fuzz.sh case
+# The headless unit tests on the same instrumented code: a sanitizer report fails the run.
+bash tools/sanitize.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure
