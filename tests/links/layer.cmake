@@ -1,0 +1,1 @@
+# links_tests: added with the layer
