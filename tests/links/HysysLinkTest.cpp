@@ -118,6 +118,16 @@ TEST_F(HysysDialog, ANameAlreadyListedIsNotAddedAgain) {
   EXPECT_EQ(form.ListColumns, (LinkList{"T-200", "T-100"}));
 }
 
+TEST_F(HysysDialog, AFailingNameKeepsTheColumnList) {
+  Columns({"T-300", "T-400"});
+  auto broken = rec.Make("op1");
+  broken->Fail("Name()", "对象不支持此属性或方法: Name");
+  columnOps->Answer("Item(1)", broken);
+  form.ListColumns = {"T-100"};
+  EXPECT_THROW(ListColumnOperations(link, automation, host, form.ListColumns), AutomationError);
+  EXPECT_EQ(form.ListColumns, (LinkList{"T-100"}));
+}
+
 TEST_F(HysysDialog, WithoutARunningHysysNothingIsListedOrRead) {
   automation.RevokeRunning("HYSYS.Application");
   form.FormCreate();
