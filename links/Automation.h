@@ -23,6 +23,14 @@ class AutomationError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The texts every object of the layer reports: "对象不支持此属性或方法: <name>" and
+// "参数类型不匹配: <name>".
+AutomationError UnknownMember(std::string_view name);
+AutomationError BadArguments(std::string_view name);
+
+// The largest count the links walk through; a larger one is refused rather than looped over.
+inline constexpr long long kMaxLinkCount = 100000;
+
 // An argument or a result: nothing, an integer, a number, a text or an object.
 class Variant {
  public:
@@ -45,6 +53,9 @@ class Variant {
   double AsNumber() const;
   // A number with no fraction, or a text that reads as an integer.
   long long AsInteger() const;
+  // AsNumber rounded to the nearest integer, ties to even, as a late-bound call hands a number
+  // to an integer; AutomationError when it is not finite or beyond ±2^53.
+  long long AsRounded() const;
   // A text as it is; a number in its shortest general form (15 digits).
   std::string AsText() const;
   // An object that is not empty.
@@ -64,6 +75,10 @@ class AutoObject {
   // AutomationError for an unknown name, wrong arguments or a failure of the object.
   virtual Variant Invoke(std::string_view name, std::span<const Variant> args) = 0;
 };
+
+// A count from the layer used as a loop bound: AsRounded, below 0 as 0; AutomationError naming
+// `what` when it is beyond kMaxLinkCount, so no answer can make a link loop for ever.
+long long LoopCount(const Variant& count, std::string_view what);
 
 // Invoke with its arguments written out: Call(db, "SetOption", "DoublePrecision", "1").
 template <class... Args>

@@ -1,9 +1,11 @@
 #pragma once
 // The HYSYS dialog's state and handlers without its widgets (see ProIIForm.h).
+#include <functional>
 #include <string>
 
 #include "links/HysysLink.h"
 #include "links/LinkLists.h"
+#include "links/ProfileSession.h"
 
 namespace kolvane {
 class Host;
@@ -12,15 +14,22 @@ class TForm;
 
 namespace kolvane::links {
 
-class ProfileSession;
-
 inline constexpr std::string_view kHysysCaption = "连接Hysys";
 inline constexpr std::string_view kProfileFilter = "塔板剖面文件(*.csv;*.json)|*.csv;*.json";
 
+// Opens the tray profile file the user chose; ProfileError when it cannot be used.
+using ProfileOpener = std::function<void(const std::string& file)>;
+
 class HysysForm {
  public:
-  // `session` may be null (tests with a double of the layer): then no profile is offered.
-  HysysForm(HysysLink& link, const Automation& automation, Host& host, ProfileSession* session);
+  // An empty `openProfile` offers no profile (tests with a double of the layer).
+  HysysForm(HysysLink& link, const Automation& automation, Host& host, ProfileOpener openProfile);
+  // The window's dialog: with a session, its Open is offered when no HYSYS is running. Defined
+  // here so that code which never passes a session needs no provider.
+  HysysForm(HysysLink& link, const Automation& automation, Host& host, ProfileSession* session)
+      : HysysForm(link, automation, host,
+                  session ? ProfileOpener([session](const std::string& f) { session->Open(f); })
+                          : ProfileOpener()) {}
 
   LinkList ListColumns;
   int ListColumnsIndex = -1;
@@ -29,8 +38,8 @@ class HysysForm {
   int CBStageIndex = 0;
   LinkList ListData;
 
-  // With no running application and a session, offers a tray profile file first; then lists
-  // the column operations and selects the first.
+  // With no running application and a profile opener, offers a tray profile file first; then
+  // lists the column operations and selects the first.
   void FormCreate();
   void BGetDataClick();
   void BOKClick(TForm& mainForm);
@@ -40,7 +49,7 @@ class HysysForm {
   HysysLink& link_;
   const Automation& automation_;
   Host& host_;
-  ProfileSession* session_;
+  ProfileOpener openProfile_;
 };
 
 }  // namespace kolvane::links
