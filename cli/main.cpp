@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cli/CaseSetup.h"
 #include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
+#include "cli/ProfileInput.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramPainter.h"
@@ -43,6 +45,7 @@ struct CalcOptions {
   std::string planFile;         // the tray plan's picture
   std::string reportFile;       // the calculation report (RTF, named .doc)
   bool reportPictures = false;  // the diagram and plan beside the report
+  cli::ProfileChoice profile;   // a tray's loads from a column profile, before the case file
   cli::CaseInput fileInput;     // the case file's lines, applied before the command line's
   cli::CaseInput input;
   std::vector<std::string> typing;  // "FIELD=VALUE" typed and left, in command-line order
@@ -84,6 +87,11 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     UpdateTrayControls(env);
   }
   if (!o.project.empty()) ReadProjectOrFail(env, o.project);
+  std::optional<cli::ProfileApplied> profile;
+  if (!o.profile.file.empty()) {
+    profile = cli::ApplyProfile(form, o.profile);
+    std::cerr << "kolvane-cli: " << cli::ProfileSummary(*profile) << '\n';
+  }
   cli::ApplyLayers(form, {&o.fileInput, &o.input});
   // Steps are parsed before anything runs, so a misspelt one fails the run at once.
   std::vector<cli::TypedStep> steps;
@@ -112,6 +120,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   }
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
+    if (profile) result["profile"] = cli::ProfileJson(*profile);
     if (drawn) {
       result["diagram"] = {{"values", painter.Data().values},
                            {"weepPointIndex", painter.Data().weepPointIndex}};
@@ -161,6 +170,20 @@ int main(int argc, char** argv) {
                    "FIELD=VALUE typed into the field, which is then left: one pass per step, in "
                    "command-line order, after every other setting; then the case settles")
       ->allow_extra_args(false);
+  calcCmd
+      ->add_option("--profile", calc.profile.file,
+                   "Tray profile (.csv or .json) to take the vapour and liquid mass flows, "
+                   "densities and liquid surface tension from, before --case and --set")
+      ->check(CLI::ExistingFile);
+  calcCmd
+      ->add_option("--column", calc.profile.column, "The profile's column (default: its only one)")
+      ->needs("--profile");
+  calcCmd
+      ->add_option("--stage", calc.profile.stage,
+                   "The profile's stage number, or auto (default): vapour from the stage with the "
+                   "largest vapour mass flow, liquid from the one with the largest liquid flow, "
+                   "condenser and reboiler left out")
+      ->needs("--profile");
   calcCmd->add_option("--tray", calc.input.trayType, "Tray type: index 0-7 or its name (筛板...)");
   calcCmd->add_option("--arrangement", calc.input.arrangement,
                       "Hole arrangement: 0 正三角 or 1 正方形");

@@ -30,11 +30,13 @@
 #include "core/TrayTypePass.h"
 #include "diagrams/ReportPictures.h"
 #include "diagrams/TrayPlan.h"
+#include "links/SimulatorLinks.h"
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
 #include "ui/Fonts.h"
 #include "ui/HelpViewer.h"
+#include "ui/LinkDialogs.h"
 #include "ui/NumericField.h"
 #include "ui/ReportView.h"
 #include "ui/SettingsDialog.h"
@@ -163,7 +165,8 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
       commands_(form_, env_, params, recent_, host, programDir),
       manualViewer_(std::make_unique<QtManualViewer>()),
       help_(std::make_unique<help::HelpManual>(*manualViewer_, host,
-                                               help::ManualCandidates(programDir))) {
+                                               help::ManualCandidates(programDir))),
+      links_(std::make_unique<links::SimulatorLinks>()) {
   env_.calcEnabled = false;
   setFont(ProgramFont());
   setWindowTitle(Q(commands_.Caption()));
@@ -509,10 +512,10 @@ void TFormKolvane::BuildMenus() {
   tools->addAction(NewAction("MURD0", "&R 圆整塔径", "圆整塔径", "roundDiameter",
                              guarded([this] { MURD0Click(env_); })));
   tools->addAction(NewAction("MUProii", "&P 链接PROII", " 链接PROII", "proii", [this] {
-    host_.MessageBox({"PROII错误！", "", MsgIcon::Error});
+    SimulatorLink([this] { RunProIIDialog(*links_, form_, host_, this); });
   }));
   tools->addAction(NewAction("MUHysys", "&H 链接Hysys", " 链接Hysys", "hysys", [this] {
-    host_.MessageBox({"Hysys错误！", "", MsgIcon::Error});
+    SimulatorLink([this] { RunHysysDialog(*links_, form_, host_, this); });
   }));
   tools->addSeparator();
   tools->addAction(
@@ -680,6 +683,16 @@ void TFormKolvane::Guarded(F&& command) {
   } catch (const std::exception& e) {
     host_.MessageBox({e.what(), "", MsgIcon::Error});
   }
+}
+
+void TFormKolvane::SimulatorLink(const std::function<void()>& dialog) {
+  Guarded(dialog);
+  // Whatever the dialog's result, the case is computed three times over, so that values the
+  // first pass derives feed the next.
+  Guarded([this] {
+    for (int pass = 0; pass < 3; ++pass)
+      DenvDExit(env_, nullptr);
+  });
 }
 
 void TFormKolvane::LeaveField() {

@@ -32,6 +32,10 @@ namespace kolvane {
 class TFormParams;
 }
 
+namespace kolvane::links {
+struct SimulatorLinks;
+}
+
 namespace kolvane::ui {
 
 class ChoiceBox;
@@ -77,6 +81,7 @@ class TFormKolvane : public QMainWindow {
   // The manual's window, null until the manual has been shown.
   HelpViewer* ManualWindow() const;
   const help::HelpManual& Help() const { return *help_; }
+  links::SimulatorLinks& Links() { return *links_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +125,8 @@ class TFormKolvane : public QMainWindow {
   void FieldHelp(const NumericField& field);
   void WhatsThis();
   void ClearField();
+  // A simulator link's dialog, then the passes.
+  void SimulatorLink(const std::function<void()>& dialog);
   // Runs a command with the default error handling of the window.
   template <class F>
   void Guarded(F&& command);
@@ -139,6 +146,7 @@ class TFormKolvane : public QMainWindow {
   std::unordered_map<std::string, QAction*> actions_;
   std::unique_ptr<QtManualViewer> manualViewer_;
   std::unique_ptr<help::HelpManual> help_;
+  std::unique_ptr<links::SimulatorLinks> links_;
 
   QTabWidget* pages_ = nullptr;
   QTextEdit* report_ = nullptr;

@@ -238,14 +238,6 @@ TEST_F(MainWindowTest, ToolBarButtonsHaveDistinctDrawnIcons) {
   EXPECT_EQ(seen.size(), 16u);
 }
 
-TEST_F(MainWindowTest, LinksReportTheirErrorFromMenuAndToolBar) {
-  Item(Menu("&U 工具"), "&P 链接PROII")->trigger();
-  ToolButton(" 链接Hysys")->trigger();
-  ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0].text, "PROII错误！");
-  EXPECT_EQ(host.boxes[1].text, "Hysys错误！");
-}
-
 TEST_F(MainWindowTest, HelpMenuWithoutAManualSaysWhereItLooked) {
   Item(Menu("&H 帮助"), "&D 帮助文档")->trigger();
   ASSERT_EQ(host.boxes.size(), 1u);

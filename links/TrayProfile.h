@@ -1,0 +1,78 @@
+#pragma once
+// A column's tray profile as exported from a process simulator: per stage the loads and the
+// phase properties, plus the feeds, the reflux ratio and the heaters. All values in SI.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kolvane::links {
+
+// One phase leaving a stage. Mass flow and density are what the links need; the rest is shown
+// only and may be absent.
+struct PhaseLoad {
+  double massFlow = 0;                    // kg/s; 0 when the stage has no such phase
+  std::optional<double> molarFlow;        // kmol/s
+  std::optional<double> molecularWeight;  // kg/kmol
+  std::optional<double> density;          // kg/m3; given wherever massFlow > 0
+  std::optional<double> viscosity;        // Pa·s
+  std::optional<double> thermalCond;      // W/(m·K)
+  std::optional<double> surfaceTension;   // N/m; liquid only, given wherever massFlow > 0
+};
+
+struct ProfileStage {
+  int number = 0;                     // as the simulator numbers it, from the top
+  std::optional<double> temperature;  // K
+  std::optional<double> pressure;     // kPa
+  PhaseLoad liquid;
+  PhaseLoad vapour;
+};
+
+struct ProfileFeed {
+  std::string name;
+  int stage = 0;
+};
+
+struct ProfileHeater {
+  std::string name;
+  double duty = 0;  // W
+};
+
+struct ProfileColumn {
+  std::string name;
+  // Stages in increasing number, no gaps required, no duplicates.
+  std::vector<ProfileStage> stages;
+  // The first stage is a condenser, the last a reboiler (they are not trays).
+  bool condenser = false;
+  bool reboiler = false;
+  std::vector<ProfileFeed> feeds;  // in the order the file gives them
+  std::optional<double> refluxRatio;
+  std::vector<ProfileHeater> heaters;
+
+  const ProfileStage* FindStage(int number) const;
+};
+
+// Everything one file holds: one column (CSV) or several (JSON).
+struct TrayProfileCase {
+  std::filesystem::path file;
+  std::vector<ProfileColumn> columns;
+
+  // Case-insensitive; nullptr when absent.
+  const ProfileColumn* FindColumn(std::string_view name) const;
+};
+
+// A file that cannot be used; the message names the file, and the line and column where the
+// fault is ("file.csv, 第 12 行, 第 3 列: ...").
+class ProfileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a .csv or .json tray profile (chosen by the extension, else by the first non-blank
+// character), UTF-8 with or without byte order mark or code page 936. Throws ProfileError.
+TrayProfileCase ReadTrayProfile(const std::filesystem::path& file);
+// The same from bytes already read; `name` is used in messages and to name a CSV column.
+TrayProfileCase ParseTrayProfile(std::string_view bytes, const std::filesystem::path& name);
+
+}  // namespace kolvane::links

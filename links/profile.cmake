@@ -1,0 +1,6 @@
+set(KOLVANE_LINKS_PROFILE_SOURCES
+  TrayProfile.cpp
+  ProfileSession.cpp
+  ProfileLoads.cpp
+)
+list(TRANSFORM KOLVANE_LINKS_PROFILE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

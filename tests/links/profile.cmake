@@ -1,0 +1,1 @@
+# profile_tests: added with the readers
