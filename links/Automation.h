@@ -23,6 +23,11 @@ class AutomationError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The errors of an object for a member it does not have and for arguments a member cannot take;
+// `name` is the member's name.
+AutomationError UnknownMember(std::string_view name);
+AutomationError BadArguments(std::string_view name);
+
 // An argument or a result: nothing, an integer, a number, a text or an object.
 class Variant {
  public:
