@@ -18,6 +18,8 @@ class ProfileSession {
  public:
   // Registers the database class in `automation`, which must outlive the session.
   explicit ProfileSession(Automation& automation);
+  // Unregisters the class and revokes the running application it registered; objects handed
+  // out before go on answering from their profile, but a database can open no file any more.
   ~ProfileSession();
   ProfileSession(const ProfileSession&) = delete;
   ProfileSession& operator=(const ProfileSession&) = delete;
@@ -31,6 +33,9 @@ class ProfileSession {
  private:
   Automation& automation_;
   std::shared_ptr<const TrayProfileCase> current_;
+  // What the database objects reach the session by; reset when the session ends.
+  std::shared_ptr<ProfileSession*> self_;
+  ObjectRef application_;  // the running application registered last
 };
 
 }  // namespace kolvane::links

@@ -1,1 +1,3 @@
-# profile_tests: added with the readers
+kolvane_add_test(profile_tests
+  SOURCES ProfileReaderTest.cpp ProfileLoadsTest.cpp ProfileProviderTest.cpp
+  LIBS kolvane_links)
