@@ -4,6 +4,7 @@
 
 #include "core/EditD.h"
 #include "core/Numbers.h"
+#include "links/LinkedLoads.h"
 #include "links/TrayProfile.h"
 
 namespace kolvane::cli {
@@ -43,12 +44,14 @@ ProfileApplied ApplyProfile(KolvaneForm& form, const ProfileChoice& choice) {
   ProfileApplied applied{choice.file, column.name, !stage.has_value(),
                          links::LoadsFromProfile(column, stage)};
   const links::StageLoads& l = applied.loads;
-  // The order the dialogs write them in.
-  for (const auto& [name, value] :
-       {std::pair{"WvD", l.WvD}, std::pair{"DenvD", l.DenvD}, std::pair{"WlD", l.WlD},
-        std::pair{"DenlD", l.DenlD}, std::pair{"SlD", l.SlD}}) {
-    form.Find<TEditD>(name)->SetValueSI(value);
-  }
+  // The order the dialogs write them in, and as they write them.
+  auto field = [&form](const char* name) { return form.Find<TEditD>(name); };
+  const std::pair<TEditD*, double> values[] = {{field("WvD"), l.WvD},
+                                               {field("DenvD"), l.DenvD},
+                                               {field("WlD"), l.WlD},
+                                               {field("DenlD"), l.DenlD},
+                                               {field("SlD"), l.SlD}};
+  links::WriteLinkedLoads(form, values);
   return applied;
 }
 

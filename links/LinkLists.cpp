@@ -1,5 +1,7 @@
 #include "links/LinkLists.h"
 
+#include "links/LinkedLoads.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -45,8 +47,7 @@ void SetFieldsFromList(const LinkList& list, TForm& form, std::span<const FieldF
     if (!edit) throw std::logic_error(std::string("no field ") + f.field);
     values.emplace_back(edit, ListValue(list, f.line));
   }
-  for (const auto& [edit, value] : values)
-    edit->SetValueSI(value);
+  WriteLinkedLoads(form, values);
 }
 
 }  // namespace kolvane::links

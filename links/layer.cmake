@@ -1,6 +1,7 @@
 set(KOLVANE_LINKS_LAYER_SOURCES
   Automation.cpp
   LinkLists.cpp
+  LinkedLoads.cpp
   ProIILink.cpp
   HysysLink.cpp
   ProIIForm.cpp

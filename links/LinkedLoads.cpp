@@ -1,0 +1,33 @@
+#include "links/LinkedLoads.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/EditD.h"
+#include "core/Form.h"
+#include "core/RelationSolver.h"
+
+namespace kolvane::links {
+
+namespace {
+
+// What the relations derive from the mass flows and densities.
+constexpr const char* kDerivedFromLoads[] = {"VsD", "LsD", "FlvD"};
+
+}  // namespace
+
+void WriteLinkedLoads(TForm& form, std::span<const std::pair<TEditD*, double>> values) {
+  for (const char* name : kDerivedFromLoads) {
+    TEditD* field = form.Find<TEditD>(name);
+    if (!field) throw std::logic_error(std::string("no field ") + name);
+    if (!IsCalculated(*field)) field->SetText("");
+  }
+  for (const auto& [field, value] : values) {
+    field->SetColor(clWindow);
+    field->SetReadOnly(false);
+    field->SetCursor(CursorShape::Default);
+    field->SetValueSI(value);
+  }
+}
+
+}  // namespace kolvane::links
