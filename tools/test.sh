@@ -17,5 +17,6 @@ fi
 FUZZ_RUNS=2000 bash tools/fuzz.sh project
 FUZZ_RUNS=2000 bash tools/fuzz.sh params
 FUZZ_RUNS=3000 bash tools/fuzz.sh case
+FUZZ_RUNS=3000 bash tools/fuzz.sh profile
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure
