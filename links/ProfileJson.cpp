@@ -2,6 +2,7 @@
 // "heaters", "units", "stages" }]}.
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/Numbers.h"
 #include "links/ProfileParse.h"
@@ -80,6 +81,7 @@ class JsonReader {
     TrayProfileCase result;
     result.file = file_;
     std::size_t stages = 0;
+    std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < columns->size(); ++i) {
       result.columns.push_back(Column((*columns)[i], "columns[" + std::to_string(i) + "]"));
       stages += result.columns.back().stages.size();
@@ -87,11 +89,14 @@ class JsonReader {
         Fail(file_, {0, 0, "columns[" + std::to_string(i) + "]"},
              "级数超过 " + std::to_string(kMaxStages));
       }
-      for (std::size_t j = 0; j < i; ++j) {
-        if (SameText(result.columns[j].name, result.columns[i].name)) {
-          Fail(file_, {0, 0, "columns[" + std::to_string(i) + "].name"},
-               "塔名重复: " + Quote(result.columns[i].name));
-        }
+      // The links find a column by its name, compared without regard to case.
+      std::string key = result.columns[i].name;
+      for (char& ch : key) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      }
+      if (!names.insert(std::move(key)).second) {
+        Fail(file_, {0, 0, "columns[" + std::to_string(i) + "].name"},
+             "塔名重复: " + Quote(result.columns[i].name));
       }
     }
     return result;
