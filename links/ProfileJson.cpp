@@ -71,6 +71,17 @@ class JsonReader {
     } catch (const json::parse_error& e) {
       std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
       Fail(file_, TextWhere(text_, offset), "JSON 语法错误: " + ParseReason(e));
+    } catch (const json::out_of_range& e) {
+      // A number beyond double's range ("number overflow parsing '1e999'"): found by its text.
+      std::string_view what = e.what();
+      std::size_t open = what.find('\''), close = what.rfind('\'');
+      std::string_view literal =
+          open < close ? what.substr(open + 1, close - open - 1) : std::string_view();
+      std::size_t at = literal.empty() ? std::string_view::npos : text_.find(literal);
+      Fail(file_, TextWhere(text_, at == std::string_view::npos ? 0 : at),
+           "数值超出范围: " + Quote(literal));
+    } catch (const json::exception& e) {
+      Fail(file_, {1, 1, {}}, std::string("JSON 不能读取: ") + e.what());
     }
     if (!doc.is_object()) Fail(file_, {0, 0, "(顶层)"}, "应为 JSON 对象 {\"columns\": [...]}");
     auto columns = doc.find("columns");
