@@ -64,7 +64,9 @@ long DecimalMagnitude(std::string_view s) {
     }
   }
   long exponent = i < s.size() ? std::strtol(std::string(s.substr(i + 1)).c_str(), nullptr, 10) : 0;
-  return position + exponent;
+  // strtol saturates on an exponent of many digits; the sum must not overflow.
+  constexpr long kBound = 1L << 40;
+  return position + std::clamp(exponent, -kBound, kBound);
 }
 
 }  // namespace

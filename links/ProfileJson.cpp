@@ -2,6 +2,7 @@
 // "heaters", "units", "stages" }]}.
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/Numbers.h"
 #include "links/ProfileParse.h"
@@ -70,6 +71,17 @@ class JsonReader {
     } catch (const json::parse_error& e) {
       std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
       Fail(file_, TextWhere(text_, offset), "JSON 语法错误: " + ParseReason(e));
+    } catch (const json::out_of_range& e) {
+      // A number beyond double's range ("number overflow parsing '1e999'"): found by its text.
+      std::string_view what = e.what();
+      std::size_t open = what.find('\''), close = what.rfind('\'');
+      std::string_view literal =
+          open < close ? what.substr(open + 1, close - open - 1) : std::string_view();
+      std::size_t at = literal.empty() ? std::string_view::npos : text_.find(literal);
+      Fail(file_, TextWhere(text_, at == std::string_view::npos ? 0 : at),
+           "数值超出范围: " + Quote(literal));
+    } catch (const json::exception& e) {
+      Fail(file_, {1, 1, {}}, std::string("JSON 不能读取: ") + e.what());
     }
     if (!doc.is_object()) Fail(file_, {0, 0, "(顶层)"}, "应为 JSON 对象 {\"columns\": [...]}");
     auto columns = doc.find("columns");
@@ -80,6 +92,7 @@ class JsonReader {
     TrayProfileCase result;
     result.file = file_;
     std::size_t stages = 0;
+    std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < columns->size(); ++i) {
       result.columns.push_back(Column((*columns)[i], "columns[" + std::to_string(i) + "]"));
       stages += result.columns.back().stages.size();
@@ -87,11 +100,14 @@ class JsonReader {
         Fail(file_, {0, 0, "columns[" + std::to_string(i) + "]"},
              "级数超过 " + std::to_string(kMaxStages));
       }
-      for (std::size_t j = 0; j < i; ++j) {
-        if (SameText(result.columns[j].name, result.columns[i].name)) {
-          Fail(file_, {0, 0, "columns[" + std::to_string(i) + "].name"},
-               "塔名重复: " + Quote(result.columns[i].name));
-        }
+      // The links find a column by its name, compared without regard to case.
+      std::string key = result.columns[i].name;
+      for (char& ch : key) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      }
+      if (!names.insert(std::move(key)).second) {
+        Fail(file_, {0, 0, "columns[" + std::to_string(i) + "].name"},
+             "塔名重复: " + Quote(result.columns[i].name));
       }
     }
     return result;

@@ -22,7 +22,7 @@ struct PhaseLoad {
 };
 
 struct ProfileStage {
-  int number = 0;                     // as the simulator numbers it, from the top
+  int number = 0;                     // as the simulator numbers it, from the top (1 to 1000000)
   std::optional<double> temperature;  // K
   std::optional<double> pressure;     // kPa
   PhaseLoad liquid;
@@ -62,15 +62,19 @@ struct TrayProfileCase {
   const ProfileColumn* FindColumn(std::string_view name) const;
 };
 
-// A file that cannot be used; the message names the file, and the line and column where the
-// fault is ("file.csv, 第 12 行, 第 3 列: ...").
+// A file that cannot be used; the message names the file and where the fault is: a line and a
+// column ("塔板剖面 D:/x.csv 第 12 行第 3 列: 不是数值: 'abc'"; in a CSV table row the column is
+// the value's number, elsewhere the character's), or for a JSON fault past the syntax the member
+// ("... columns[0] (塔 'T-401').stages[4] (第 5 级).rhoV: ...").
 class ProfileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Reads a .csv or .json tray profile (chosen by the extension, else by the first non-blank
-// character), UTF-8 with or without byte order mark or code page 936. Throws ProfileError.
+// Reads a tray profile: JSON for ".json", CSV for ".csv", ".txt" and ".tsv", otherwise JSON when
+// the first non-blank character is "{" or "[", else CSV. UTF-8 with or without byte order mark,
+// or code page 936 (any text that is not UTF-8). Files over 64 MB and more than 100000 stages are
+// refused. Throws ProfileError; nothing is returned from a file with any fault.
 TrayProfileCase ReadTrayProfile(const std::filesystem::path& file);
 // The same from bytes already read; `name` is used in messages and to name a CSV column.
 TrayProfileCase ParseTrayProfile(std::string_view bytes, const std::filesystem::path& name);

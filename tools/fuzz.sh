@@ -6,6 +6,7 @@
 #       project    the project file reader (the default)
 #       params     Params.ini, then a small case rated with those settings
 #       case       the case file of kolvane-cli, then the case rated
+#       profile    tray profile files (CSV and JSON), then the loads of each column
 #   FUZZ_RUNS=N tools/fuzz.sh [TARGET] N inputs from a fixed seed: the same run every time, as
 #                                      the test command wants
 # What a run finds is written to build-fuzz/artifacts/; add it to the target's regression
@@ -40,8 +41,14 @@ case "$target" in
     seeds=(examples/*.case)
     what="case files"
     ;;
+  profile)
+    fuzzer=tray_profile_fuzzer
+    dict=fuzz/tray_profile.dict
+    seeds=(examples/*.csv examples/*.json tests/data/links/*)
+    what="tray profile files"
+    ;;
   *)
-    echo "tools/fuzz.sh: no target '$target'; the targets are project, params and case" >&2
+    echo "tools/fuzz.sh: no target '$target'; the targets are project, params, case and profile" >&2
     exit 2
     ;;
 esac

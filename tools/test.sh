@@ -17,6 +17,7 @@ fi
 FUZZ_RUNS=2000 bash tools/fuzz.sh project
 FUZZ_RUNS=2000 bash tools/fuzz.sh params
 FUZZ_RUNS=3000 bash tools/fuzz.sh case
+FUZZ_RUNS=3000 bash tools/fuzz.sh profile
 # The headless unit tests on the same instrumented code: a sanitizer report fails the run.
 bash tools/sanitize.sh
 export QT_QPA_PLATFORM=offscreen

@@ -48,12 +48,30 @@ TEST(Numbers, ParseAcceptsOnlyWholeNumbers) {
     double value;
   };
   const Case cases[] = {
-      {"1", true, 1},      {"-2.5", true, -2.5}, {"+3", true, 3},    {"1.5E-6", true, 1.5e-6},
-      {"2e3", true, 2000}, {".5", true, 0.5},    {"5.", true, 5},    {"1e-400", true, 0},
-      {"", false, 0},      {" 1", false, 0},     {"1.5 ", false, 0}, {"1,5", false, 0},
-      {"abc", false, 0},   {"1e", false, 0},     {"e5", false, 0},   {".", false, 0},
-      {"inf", false, 0},   {"nan", false, 0},    {"0x10", false, 0}, {"1e400", false, 0},
+      {"1", true, 1},
+      {"-2.5", true, -2.5},
+      {"+3", true, 3},
+      {"1.5E-6", true, 1.5e-6},
+      {"2e3", true, 2000},
+      {".5", true, 0.5},
+      {"5.", true, 5},
+      {"1e-400", true, 0},
+      {"", false, 0},
+      {" 1", false, 0},
+      {"1.5 ", false, 0},
+      {"1,5", false, 0},
+      {"abc", false, 0},
+      {"1e", false, 0},
+      {"e5", false, 0},
+      {".", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"0x10", false, 0},
+      {"1e400", false, 0},
       {"--1", false, 0},
+      // exponents past the range of long
+      {"1736.69e30853333333333333333333", false, 0},
+      {"1e-30853333333333333333333", true, 0},
   };
   for (const auto& c : cases) {
     auto v = TryParseNumber(c.text);

@@ -276,6 +276,8 @@ TEST(TrayProfileTest, RefusesFaultyJsonNamingThePlace) {
       {"syntax", "{\n  \"columns\": [\n    {\"name\": \"A\",}\n  ]\n}", 3, 18, "JSON 语法错误"},
       {"cut short", "{\"columns\": [", 1, 14, "JSON 语法错误"},
       {"empty", " \n", 1, 1, "文件是空的"},
+      {"number beyond range", "{\"columns\": [\n  -4.1e30821]}", 2, 3,
+       "数值超出范围: '-4.1e30821'"},
       {"nested too deep", std::string(100, '[') + std::string(100, ']'), 1, 33, "嵌套过深"},
       {"not an object", "[]", 0, 0, "应为 JSON 对象"},
       {"no columns", "{}", 0, 0, "缺少塔的数组"},
