@@ -15,19 +15,6 @@ using nlohmann::json;
 // Deeper than any profile needs; refused before parsing so that nesting cannot exhaust anything.
 constexpr int kMaxDepth = 32;
 
-Where TextWhere(std::string_view text, std::size_t offset) {
-  Where where{1, 1, {}};
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++where.line;
-      lineStart = i + 1;
-    }
-  }
-  where.column = CharColumn(text.substr(lineStart), std::min(offset, text.size()) - lineStart);
-  return where;
-}
-
 void CheckDepth(std::string_view text, const std::filesystem::path& file) {
   int depth = 0;
   bool inString = false;
@@ -42,7 +29,7 @@ void CheckDepth(std::string_view text, const std::filesystem::path& file) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '{' || c == '[') {
-      if (++depth > kMaxDepth) Fail(file, TextWhere(text, i), "JSON 嵌套过深");
+      if (++depth > kMaxDepth) Fail(file, Utf8Where(text, i), "JSON 嵌套过深");
     } else if (c == '}' || c == ']') {
       --depth;
     }
@@ -70,7 +57,7 @@ class JsonReader {
       doc = json::parse(text_.begin(), text_.end());
     } catch (const json::parse_error& e) {
       std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-      Fail(file_, TextWhere(text_, offset), "JSON 语法错误: " + ParseReason(e));
+      Fail(file_, Utf8Where(text_, offset), "JSON 语法错误: " + ParseReason(e));
     } catch (const json::out_of_range& e) {
       // A number beyond double's range ("number overflow parsing '1e999'"): found by its text.
       std::string_view what = e.what();
@@ -78,7 +65,7 @@ class JsonReader {
       std::string_view literal =
           open < close ? what.substr(open + 1, close - open - 1) : std::string_view();
       std::size_t at = literal.empty() ? std::string_view::npos : text_.find(literal);
-      Fail(file_, TextWhere(text_, at == std::string_view::npos ? 0 : at),
+      Fail(file_, Utf8Where(text_, at == std::string_view::npos ? 0 : at),
            "数值超出范围: " + Quote(literal));
     } catch (const json::exception& e) {
       Fail(file_, {1, 1, {}}, std::string("JSON 不能读取: ") + e.what());

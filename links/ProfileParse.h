@@ -36,6 +36,8 @@ std::string DecodeText(std::string_view bytes, const std::filesystem::path& file
 
 // The 1-based character column of the byte at `offset` of a line.
 int CharColumn(std::string_view line, std::size_t offset);
+// The line and character column of a byte of UTF-8 text.
+Where Utf8Where(std::string_view text, std::size_t offset);
 
 // One stage as read: values already converted to the quantities' units, not yet checked.
 struct RawRow {

@@ -1,4 +1,5 @@
 // The encoding of tray profile files and the wording of their faults.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/Errors.h"
@@ -34,19 +35,6 @@ Where GbkWhere(std::string_view bytes, std::size_t offset) {
     if (static_cast<std::uint8_t>(bytes[i]) >= 0x81) ++i;
     ++where.column;
   }
-  return where;
-}
-
-Where Utf8Where(std::string_view text, std::size_t offset) {
-  Where where{1, 1, {}};
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++where.line;
-      lineStart = i + 1;
-    }
-  }
-  where.column = CharColumn(text.substr(lineStart), offset - lineStart);
   return where;
 }
 
@@ -105,6 +93,19 @@ std::string Quote(std::string_view text) {
   constexpr std::size_t kMax = 40;
   std::string_view cut = Utf8Prefix(text, kMax);
   return "'" + std::string(cut) + (cut.size() < text.size() ? "...'" : "'");
+}
+
+Where Utf8Where(std::string_view text, std::size_t offset) {
+  Where where{1, 1, {}};
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++where.line;
+      lineStart = i + 1;
+    }
+  }
+  where.column = CharColumn(text.substr(lineStart), std::min(offset, text.size()) - lineStart);
+  return where;
 }
 
 }  // namespace kolvane::links::profile

@@ -70,29 +70,43 @@ QVBoxLayout* Framed(QGroupBox* box, QWidget* content) {
   return layout;
 }
 
-void SetUpDialog(QDialog* dialog, std::string_view caption) {
-  dialog->setWindowTitle(Q(caption));
-  dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
-  dialog->setFont(ProgramFont());
-  dialog->setFixedSize(kWidth, kHeight);
+}  // namespace
+
+LinkDialog::LinkDialog(Host& host, std::string_view caption, QWidget* parent)
+    : QDialog(parent), host_(host) {
+  setWindowTitle(Q(caption));
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  setFont(ProgramFont());
+  setFixedSize(kWidth, kHeight);
 }
 
 template <class F>
-void ShowErrors(Host& host, F&& handler) {
+void LinkDialog::Handle(F&& handler) {
   try {
     handler();
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    host.MessageBox({e.what(), "", MsgIcon::Error});
+    host_.MessageBox({e.what(), "", MsgIcon::Error});
   }
+  ShowModel();
 }
 
-}  // namespace
+void LinkDialog::ConnectButtons(QPushButton* ok, QPushButton* cancel,
+                                std::function<void()> okHandler, std::function<void()> formClose) {
+  connect(ok, &QPushButton::clicked, this, [this, okHandler = std::move(okHandler)] {
+    bool done = false;
+    Handle([&] {
+      okHandler();
+      done = true;
+    });
+    if (done) accept();
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(this, &QDialog::finished, this, std::move(formClose));
+}
 
 TFormProii::TFormProii(links::ProIIForm& model, TForm& mainForm, Host& host, QWidget* parent)
-    : QDialog(parent), model_(model), host_(host) {
-  SetUpDialog(this, links::kProIICaption);
-
+    : LinkDialog(host, links::kProIICaption, parent), model_(model) {
   auto* columns = new QGroupBox("塔器模块", this);
   listColumns_ = new QListWidget(columns);
   Framed(columns, listColumns_);
@@ -145,22 +159,9 @@ TFormProii::TFormProii(links::ProIIForm& model, TForm& mainForm, Host& host, QWi
   connect(bOpen_, &QPushButton::clicked, this, [this] { Handle([this] { model_.BOpenClick(); }); });
   connect(bGetData_, &QPushButton::clicked, this,
           [this] { Handle([this] { model_.BGetDataClick(); }); });
-  connect(bOK_, &QPushButton::clicked, this, [this, &mainForm] {
-    bool done = false;
-    Handle([&] {
-      model_.BOKClick(mainForm);
-      done = true;
-    });
-    if (done) accept();
-  });
-  connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(this, &QDialog::finished, this, [this] { model_.FormClose(); });
-  ShowModel();
-}
-
-template <class F>
-void TFormProii::Handle(F&& handler) {
-  ShowErrors(host_, handler);
+  ConnectButtons(
+      bOK_, bCancel_, [this, &mainForm] { model_.BOKClick(mainForm); },
+      [this] { model_.FormClose(); });
   ShowModel();
 }
 
@@ -175,9 +176,7 @@ void TFormProii::ShowModel() {
 }
 
 TFormHysys::TFormHysys(links::HysysForm& model, TForm& mainForm, Host& host, QWidget* parent)
-    : QDialog(parent), model_(model), host_(host) {
-  SetUpDialog(this, links::kHysysCaption);
-
+    : LinkDialog(host, links::kHysysCaption, parent), model_(model) {
   auto* columns = new QGroupBox("塔器模块", this);
   listColumns_ = new QListWidget(columns);
   Framed(columns, listColumns_);
@@ -219,23 +218,10 @@ TFormHysys::TFormHysys(links::HysysForm& model, TForm& mainForm, Host& host, QWi
   });
   connect(bGetData_, &QPushButton::clicked, this,
           [this] { Handle([this] { model_.BGetDataClick(); }); });
-  connect(bOK_, &QPushButton::clicked, this, [this, &mainForm] {
-    bool done = false;
-    Handle([&] {
-      model_.BOKClick(mainForm);
-      done = true;
-    });
-    if (done) accept();
-  });
-  connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(this, &QDialog::finished, this, [this] { model_.FormClose(); });
+  ConnectButtons(
+      bOK_, bCancel_, [this, &mainForm] { model_.BOKClick(mainForm); },
+      [this] { model_.FormClose(); });
   Handle([this] { model_.FormCreate(); });
-}
-
-template <class F>
-void TFormHysys::Handle(F&& handler) {
-  ShowErrors(host_, handler);
-  ShowModel();
 }
 
 void TFormHysys::ShowModel() {

@@ -2,6 +2,8 @@
 // The two simulator link dialogs: views of the headless forms in links/, which hold the lists
 // and do the work. A handler's error is shown and the dialog stays open.
 #include <QDialog>
+#include <functional>
+#include <string_view>
 
 #include "links/HysysForm.h"
 #include "links/ProIIForm.h"
@@ -27,7 +29,25 @@ namespace kolvane::ui {
 void RunProIIDialog(links::SimulatorLinks& links, TForm& mainForm, Host& host, QWidget* parent);
 void RunHysysDialog(links::SimulatorLinks& links, TForm& mainForm, Host& host, QWidget* parent);
 
-class TFormProii : public QDialog {
+// What both dialogs share: the window's look, a handler's error shown with the dialog left open,
+// the lists shown anew after every handler, and OK closing only after its handler succeeded.
+class LinkDialog : public QDialog {
+ protected:
+  LinkDialog(Host& host, std::string_view caption, QWidget* parent);
+
+  template <class F>
+  void Handle(F&& handler);
+  void ConnectButtons(QPushButton* ok, QPushButton* cancel, std::function<void()> okHandler,
+                      std::function<void()> formClose);
+  // Shows the model's lists and choices; `showing_` is set meanwhile, so the widgets' change
+  // signals are not taken for the user's.
+  virtual void ShowModel() = 0;
+
+  Host& host_;
+  bool showing_ = false;
+};
+
+class TFormProii : public LinkDialog {
   Q_OBJECT
  public:
   TFormProii(links::ProIIForm& model, TForm& mainForm, Host& host, QWidget* parent = nullptr);
@@ -43,13 +63,9 @@ class TFormProii : public QDialog {
   QPushButton* BCancel() const { return bCancel_; }
 
  private:
-  template <class F>
-  void Handle(F&& handler);
-  void ShowModel();
+  void ShowModel() override;
 
   links::ProIIForm& model_;
-  Host& host_;
-  bool showing_ = false;
   QListWidget* listColumns_ = nullptr;
   QListWidget* listBoxColumnData_ = nullptr;
   QListWidget* listData_ = nullptr;
@@ -61,7 +77,7 @@ class TFormProii : public QDialog {
   QPushButton* bCancel_ = nullptr;
 };
 
-class TFormHysys : public QDialog {
+class TFormHysys : public LinkDialog {
   Q_OBJECT
  public:
   // Runs the model's FormCreate: it may offer a profile file and lists the columns.
@@ -76,13 +92,9 @@ class TFormHysys : public QDialog {
   QPushButton* BCancel() const { return bCancel_; }
 
  private:
-  template <class F>
-  void Handle(F&& handler);
-  void ShowModel();
+  void ShowModel() override;
 
   links::HysysForm& model_;
-  Host& host_;
-  bool showing_ = false;
   QListWidget* listColumns_ = nullptr;
   QListWidget* listData_ = nullptr;
   QComboBox* stageIndex_ = nullptr;
