@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the tests under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
 #   tools/sanitize.sh          the headless unit tests of the calculation, the settings, the
-#                              project files and the simulator links, built in build-fuzz/ on
-#                              the code the fuzz targets already instrument (the test command)
+#                              project files, the simulator links and the capacity-factor client
+#                              and service, built in build-fuzz/ on the code the fuzz targets
+#                              already instrument (the test command)
 #   tools/sanitize.sh --full   every headless program and test (all but the window, its tests,
 #                              the LibreOffice check and the benchmarks) in build-asan/; about
 #                              fifteen minutes on two cores
