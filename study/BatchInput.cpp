@@ -156,7 +156,8 @@ bool BatchReader::Next(BatchCase& c) {
 }
 
 void BatchReader::ParseJson(const std::string& line, BatchCase& c) const {
-  const nlohmann::json object = nlohmann::json::parse(line);
+  // In the order written, as a case file applies its lines.
+  const nlohmann::ordered_json object = nlohmann::ordered_json::parse(line);
   if (!object.is_object()) throw std::invalid_argument("not a JSON object");
   for (const auto& [key, value] : object.items()) {
     std::string text;
