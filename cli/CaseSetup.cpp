@@ -50,25 +50,27 @@ void ReadCaseFile(const std::string& path, CaseInput& input) {
     if (eq == std::string::npos) {
       throw std::invalid_argument(path + ":" + std::to_string(number) + ": expected KEY = VALUE");
     }
-    std::string key(Trim(text.substr(0, eq)));
-    std::string_view value = Trim(text.substr(eq + 1));
-    if (key == "tray") {
-      input.trayType = value;
-    } else if (key == "arrangement") {
-      input.arrangement = value;
-    } else if (key == "valve") {
-      input.valveWeight = value;
-    } else if (key.ends_with(".unit")) {
-      input.units.push_back(key.substr(0, key.size() - 5) + "=" + std::string(value));
-    } else {
-      // "450 mm": a number and its unit. Any other text is the field's text as it stands.
-      size_t blank = value.find(' ');
-      if (blank != std::string_view::npos && TryParseNumber(value.substr(0, blank))) {
-        input.units.push_back(key + "=" + std::string(Trim(value.substr(blank))));
-        value = value.substr(0, blank);
-      }
-      input.sets.push_back(key + "=" + std::string(value));
+    AddCaseAssignment(input, std::string(Trim(text.substr(0, eq))), Trim(text.substr(eq + 1)));
+  }
+}
+
+void AddCaseAssignment(CaseInput& input, const std::string& key, std::string_view value) {
+  if (key == "tray") {
+    input.trayType = value;
+  } else if (key == "arrangement") {
+    input.arrangement = value;
+  } else if (key == "valve") {
+    input.valveWeight = value;
+  } else if (key.ends_with(".unit")) {
+    input.units.push_back(key.substr(0, key.size() - 5) + "=" + std::string(value));
+  } else {
+    // "450 mm": a number and its unit. Any other text is the field's text as it stands.
+    size_t blank = value.find(' ');
+    if (blank != std::string_view::npos && TryParseNumber(value.substr(0, blank))) {
+      input.units.push_back(key + "=" + std::string(Trim(value.substr(blank))));
+      value = value.substr(0, blank);
     }
+    input.sets.push_back(key + "=" + std::string(value));
   }
 }
 

@@ -4,6 +4,7 @@
 // choice lists. A unit chosen over a value already there converts it, as a user's choice does.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct CaseInput {
 // be followed by a blank and the unit it is given in ("HTD = 450 mm"). "FIELD.unit = UNIT" only
 // chooses the unit a field is shown in. Raises std::invalid_argument naming the file and line.
 void ReadCaseFile(const std::string& path, CaseInput& input);
+// One KEY = VALUE of a case, as a case file line gives it (both trimmed); batch inputs share it.
+void AddCaseAssignment(CaseInput& input, const std::string& key, std::string_view value);
 
 // Raises std::invalid_argument naming the valid choices when a field, unit or item is unknown.
 void ApplyUnits(KolvaneForm& form, const std::vector<std::string>& units);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/CanvasBitmap.h"
+#include "cli/BatchCommand.h"
 #include "cli/CaseReport.h"
 #include "cli/CaseRun.h"
 #include "cli/CaseSetup.h"
@@ -17,6 +18,7 @@
 #include "cli/ProfileInput.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
+#include "diagrams/LoadDiagramLines.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/ReportPictures.h"
 #include "project/ProjectCommands.h"
@@ -54,6 +56,11 @@ struct CalcOptions {
   std::string paramsFile;
   std::string cfactorUrl;
   bool cfactorUrlGiven = false;
+
+  // Pictures are drawn with fonts, which need the GUI application; nothing else does.
+  bool DrawsPictures() const {
+    return !diagramFile.empty() || !planFile.empty() || !reportFile.empty();
+  }
 };
 
 constexpr int kMaxSettlingPasses = 10;
@@ -75,8 +82,16 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   KolvaneForm form;
   cli::ConsoleHost host(std::cerr);
   CalcEnv env(form, params, host, *cfactor);
-  LoadDiagramPainter painter(env);
-  env.loadDiagramPaint = [&painter] { painter.LoadDiagramPaint(); };
+  // A run that draws nothing only computes the diagram's lines: the same values and checks.
+  std::optional<LoadDiagramPainter> painter;
+  std::optional<LoadDiagramLines> lines;
+  if (o.DrawsPictures()) {
+    painter.emplace(env);
+    env.loadDiagramPaint = [&painter] { painter->LoadDiagramPaint(); };
+  } else {
+    lines.emplace(env);
+    env.loadDiagramPaint = [&lines] { lines->LoadDiagramPaint(); };
+  }
   // A case of its own starts as the window's New does; a project opens over the window as it
   // was when it opened.
   if (o.project.empty() || !o.templateFile.empty()) {
@@ -110,20 +125,22 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   // The painter keeps the drawing of an earlier pass: only a pass that succeeded drew this case.
   const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
   const bool picturesAsked = !o.diagramFile.empty() || !o.planFile.empty() || o.reportPictures;
-  for (const auto& [file, surface] :
-       {std::pair{o.diagramFile, &painter.Diagram()}, std::pair{o.planFile, &painter.Plan()}}) {
-    if (!file.empty() && drawn) chart::SavePicture(surface->Image(), file);
+  if (painter) {
+    for (const auto& [file, surface] :
+         {std::pair{o.diagramFile, &painter->Diagram()}, std::pair{o.planFile, &painter->Plan()}}) {
+      if (!file.empty() && drawn) chart::SavePicture(surface->Image(), file);
+    }
   }
   if (!o.reportFile.empty()) {
     report::WriteRtf(report::BuildReport(form, env.status), o.reportFile);
-    if (o.reportPictures && drawn) SaveReportPictures(painter, report::PictureBase(o.reportFile));
+    if (o.reportPictures && drawn) SaveReportPictures(*painter, report::PictureBase(o.reportFile));
   }
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
     if (profile) result["profile"] = cli::ProfileJson(*profile);
     if (drawn) {
-      result["diagram"] = {{"values", painter.Data().values},
-                           {"weepPointIndex", painter.Data().weepPointIndex}};
+      const DiagramData& data = painter ? painter->Data() : lines->Data();
+      result["diagram"] = {{"values", data.values}, {"weepPointIndex", data.weepPointIndex}};
     }
     std::cout << result.dump(2) << '\n';
   } else {
@@ -140,7 +157,9 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
 
 int main(int argc, char** argv) {
   CLI::App app{"kolvane-cli: tray hydraulics of one column section, without a window"};
-  app.footer(kExitStatusHelp);
+  app.footer(std::string(kExitStatusHelp) +
+             "\nExit status of batch: 0 every case done; 1 an error (a line that cannot be read "
+             "or run, or the batch itself); 2 some case stopped or did not complete.");
   app.require_subcommand(1);
 
   bool fieldsJson = false;
@@ -205,7 +224,18 @@ int main(int argc, char** argv) {
                  "With --report: also write <base>_L.bmp and <base>_S.bmp beside it")
       ->needs("--report");
 
+  cli::BatchCommandOptions batch;
+  auto* batchCmd = cli::AddBatchCommand(app, batch);
+
   CLI11_PARSE(app, argc, argv);
+  if (*batchCmd) {
+    try {
+      return cli::RunBatchCommand(*batchCmd, batch, ProgramDir(argv[0]));
+    } catch (const std::exception& e) {
+      std::cerr << "kolvane-cli: " << e.what() << '\n';
+      return 1;
+    }
+  }
   if (*fields) {
     KolvaneForm form;
     if (fieldsJson) {
@@ -215,9 +245,13 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  // The pictures are drawn with fonts, which need a GUI application but no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication gui(argc, argv);
+  // The pictures are drawn with fonts, which need a GUI application but no display; starting
+  // one costs most of a run that draws nothing.
+  std::optional<QGuiApplication> gui;
+  if (calc.DrawsPictures()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    gui.emplace(argc, argv);
+  }
   calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {

@@ -42,6 +42,11 @@ class FileDescriptor {
     return *this;
   }
   int Get() const { return fd_; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closing can report a failed delayed write, so a writer must see its result.
   int Close() {
     int rc = ::close(fd_);
@@ -201,7 +206,8 @@ fs::path CreateTemp(const fs::path& target, FileDescriptor& fd) {
 
 }  // namespace
 
-void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string_view what) {
+ReplacingFile::ReplacingFile(const fs::path& file, std::string_view what)
+    : file_(file), what_(what) {
   if (!file.has_filename()) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -214,54 +220,70 @@ void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::strin
     fs::create_directories(file.parent_path(), ec);
     if (ec) FailWrite(file, what, ec.message());
   }
-  const fs::path target = FinalTarget(file, what);
-  RemoveStaleTemps(target);
+  target_ = FinalTarget(file, what);
+  RemoveStaleTemps(target_);
   FileDescriptor fd(-1);
-  const fs::path temp = CreateTemp(target, fd);
-  if (temp.empty()) {
-    if (errno == ENOENT && target != file) {
-      FailWrite(file, what, "the link leads into a folder that does not exist: " + Quoted(target));
+  temp_ = CreateTemp(target_, fd);
+  if (temp_.empty()) {
+    if (errno == ENOENT && target_ != file) {
+      FailWrite(file, what, "the link leads into a folder that does not exist: " + Quoted(target_));
     }
     FailWrite(file, what, ErrnoText(errno));
   }
-  // Removes the temporary file on every way out but the rename.
-  struct TempGuard {
-    const fs::path* path;
-    ~TempGuard() {
-      if (path) ::unlink(path->c_str());
-    }
-  } guard{&temp};
-  auto fail = [&](int err) {
-    if (fd.Get() >= 0) fd.Close();
-    FailWrite(file, what, ErrnoText(err));
-  };
+  fd_ = fd.Release();
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
+  if (::stat(target_.c_str(), &old) == 0) {
     // Ownership first, as changing it can clear set-id bits. Fails for an unprivileged writer of
     // another's file; the new file then stays theirs.
-    (void)::fchown(fd.Get(), old.st_uid, old.st_gid);
-    ::fchmod(fd.Get(), old.st_mode & 07777);
+    (void)::fchown(fd_, old.st_uid, old.st_gid);
+    ::fchmod(fd_, old.st_mode & 07777);
   }
+}
+
+ReplacingFile::~ReplacingFile() {
+  // Every way out but Commit removes the temporary file; the old file stays as it was.
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) ::unlink(temp_.c_str());
+}
+
+void ReplacingFile::Fail(int err) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  FailWrite(file_, what_, ErrnoText(err));
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd.Get(), p, left);
+    ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(errno);
+      Fail(errno);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd.Get()) != 0) fail(errno);
+}
+
+void ReplacingFile::Commit() {
+  if (::fsync(fd_) != 0) Fail(errno);
   // Renamed while its lock is held, so no other save takes it for a stale leftover meanwhile.
-  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
-  guard.path = nullptr;
-  if (fd.Close() != 0) FailWrite(file, what, ErrnoText(errno));
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  committed_ = true;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) FailWrite(file_, what_, ErrnoText(errno));
   // Makes the rename itself durable; a failure here leaves a valid file either way.
-  FileDescriptor dir(::open(target.has_parent_path() ? target.parent_path().c_str() : ".",
+  FileDescriptor dir(::open(target_.has_parent_path() ? target_.parent_path().c_str() : ".",
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+void WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string_view what) {
+  ReplacingFile out(file, what);
+  out.Write(bytes);
+  out.Commit();
 }
 
 }  // namespace kolvane

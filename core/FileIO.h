@@ -28,6 +28,30 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& file,
 void WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes,
                         std::string_view what);
 
+// WriteFileReplacing in parts, for output too long to hold in memory: the file takes the place of
+// the old one at Commit; until then (and when Commit is never reached) the old file stays whole
+// and the temporary file is removed when this is destroyed. Raises EFileError as it does.
+class ReplacingFile {
+ public:
+  ReplacingFile(const std::filesystem::path& file, std::string_view what);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int err);
+
+  std::filesystem::path file_;
+  std::string what_;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
 [[noreturn]] void FailRead(const std::filesystem::path& file, std::string_view what,
                            const std::string& reason);
 [[noreturn]] void FailWrite(const std::filesystem::path& file, std::string_view what,

@@ -1,0 +1,29 @@
+#pragma once
+// One record of a batch: the case's id and line, how it ended, every field's shown value, unit
+// and SI value, the messages, the notices and the design checks. As a JSON object on one line,
+// or as a CSV row under a fixed header.
+#include <string>
+#include <vector>
+
+#include "core/Calculation.h"
+#include "core/KolvaneForm.h"
+
+namespace kolvane::study {
+
+enum class RecordFormat { JsonLines, Csv };
+
+// The CSV columns: id, line, status, reason, trayType, then for each field F (in the order of
+// `kolvane-cli fields`) "F" (its shown value), "F.unit" (the unit shown) and "F.si" (the value
+// in SI units, empty when the field holds no number), then messages, notices and checks (the
+// lines of each joined by " | ").
+std::string CsvHeader();
+
+// A case that ran: `boxes` are the notices its passes showed.
+void AppendRecord(RecordFormat format, const std::string& id, long long line,
+                  const KolvaneForm& form, const std::vector<std::string>& boxes,
+                  const PassStatus& status, std::string& out);
+// A case that could not run: status "error" with its reason, no fields.
+void AppendErrorRecord(RecordFormat format, const std::string& id, long long line,
+                       const std::string& reason, std::string& out);
+
+}  // namespace kolvane::study

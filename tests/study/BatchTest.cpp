@@ -1,0 +1,170 @@
+// The batch engine: records in input order whatever the number of workers, cases independent of
+// each other, the window bounded, and the tally the exit status comes from. Runs threaded under
+// the sanitizers as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/SmithCorrelation.h"
+#include "settings/UnitParams.h"
+#include "study/Batch.h"
+#include "study/BatchInput.h"
+
+namespace kolvane::study {
+namespace {
+
+// The example sieve tray in ordinary units, as a JSON object's keys.
+constexpr const char* kSieve =
+    R"("tray": "筛板", "arrangement": 0, "DenvD": "2.85 kg/m3", "VsD": "3240 m3/h", "kbD": 0.6,)"
+    R"( "DenlD": "800 kg/m3", "SlD": "20 Dyne/cm", "HTD": "450 mm", "DCND": 1, "WsD": "70 mm",)"
+    R"( "WcD": "50 mm", "kfD": 70, "kwdD": 70, "HwD": "50 mm", "HnD": "0 mm", "HoD": "25 mm",)"
+    R"( "DoD": "5 mm", "TTD": "3 mm", "LsD": "7.2 m3/h")";
+
+struct BatchRun {
+  BatchSummary summary;
+  std::string out;
+};
+
+BatchRun RunCases(const std::string& input, int jobs,
+                  RecordFormat format = RecordFormat::JsonLines) {
+  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
+  BatchOptions options;
+  options.jobs = jobs;
+  options.format = format;
+  options.makeCapacityFactor = [] { return std::make_unique<SmithCapacityFactor>(); };
+  std::istringstream in(input);
+  BatchRun run;
+  run.summary = RunBatch(
+      in, [&run](std::string_view record) { run.out += record; }, params, options);
+  return run;
+}
+
+// A load sweep over the example, with a few lines that stop, fail or cannot be read among them.
+std::string Sweep(int cases) {
+  std::string text;
+  for (int i = 0; i < cases; ++i) {
+    text += "{\"id\": \"c" + std::to_string(i) + "\", " + kSieve;
+    if (i % 17 == 5) {
+      text += ", \"LsD\": \"oops\"}\n";  // the pass fails: no number
+    } else if (i % 23 == 7) {
+      text +=
+          ", \"LsD\": \"7.2 m3/h\", \"VsD\": \"90000 m3/h\", \"DCND\": 1, \"HTD\": \"150 mm\"}\n";
+    } else if (i % 29 == 11) {
+      text += "\n";  // not JSON: the object is not closed
+    } else {
+      text += ", \"LsD\": \"" + std::to_string(2 + i % 13) + " m3/h\", \"VsD\": \"" +
+              std::to_string(1500 + 40 * (i % 41)) + " m3/h\"}\n";
+    }
+  }
+  return text;
+}
+
+TEST(Batch, TheSameRecordsWhateverTheNumberOfWorkers) {
+  // More cases than two workers' window holds, so the window turns over many times.
+  const std::string input = Sweep(300);
+  for (RecordFormat format : {RecordFormat::JsonLines, RecordFormat::Csv}) {
+    BatchRun one = RunCases(input, 1, format);
+    EXPECT_EQ(one.summary.cases, 300);
+    EXPECT_GT(one.summary.done, 0);
+    EXPECT_GT(one.summary.errors, 0);
+    for (int jobs : {2, 3}) {
+      BatchRun many = RunCases(input, jobs, format);
+      EXPECT_EQ(many.out, one.out) << jobs << " workers";
+      EXPECT_EQ(many.summary.done, one.summary.done);
+      EXPECT_EQ(many.summary.unfinished, one.summary.unfinished);
+      EXPECT_EQ(many.summary.errors, one.summary.errors);
+    }
+  }
+}
+
+TEST(Batch, RecordsComeInInputOrderOneALine) {
+  BatchRun run = RunCases(Sweep(200), 2);
+  std::istringstream lines(run.out);
+  std::string line;
+  int i = 0;
+  for (; std::getline(lines, line); ++i) {
+    EXPECT_NE(line.find("\"line\":" + std::to_string(i + 1) + ","), std::string::npos) << line;
+  }
+  EXPECT_EQ(i, 200);
+}
+
+TEST(Batch, ACaseDoesNotSeeTheOneBefore) {
+  // The same case alone and after a case that set other fields, units and the tray type.
+  const std::string plain = std::string("{") + kSieve + "}\n";
+  const std::string other =
+      "{\"tray\": 3, \"DD.unit\": \"mm\", \"HwD\": \"80 mm\", \"LsD\": \"40 m3/h\", " +
+      std::string(kSieve).substr(std::string(kSieve).find("\"DenvD\"")) + "}\n";
+  std::string alone = RunCases(plain, 1).out;
+  std::string after = RunCases(other + plain, 1).out;
+  alone.replace(alone.find("\"line\":1"), 8, "\"line\":2");
+  alone.replace(alone.find("\"id\":\"1\""), 8, "\"id\":\"2\"");
+  EXPECT_EQ(after.substr(after.find('\n') + 1), alone);
+}
+
+struct StatusCase {
+  const char* name;
+  std::string input;
+  int exitStatus;
+};
+
+class BatchExitStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(BatchExitStatus, FollowsTheWorstCase) {
+  EXPECT_EQ(RunCases(GetParam().input, 2).summary.ExitStatus(), GetParam().exitStatus);
+}
+
+const std::string kDone = std::string("{") + kSieve + "}\n";
+const std::string kStopped = std::string("{") + kSieve + ", \"HTD\": \"150 mm\"" +
+                             ", \"VsD\": \"90000 m3/h\", \"LsD\": \"200 m3/h\"}\n";
+const std::string kIncomplete = "{\"tray\": 0}\n";
+const std::string kUnreadable = "{\"HTD\": }\n";
+const std::string kUnknownField = "{\"NOPE\": 1}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchExitStatus,
+    ::testing::Values(StatusCase{"Empty", "", 0}, StatusCase{"AllDone", kDone + kDone, 0},
+                      StatusCase{"Incomplete", kDone + kIncomplete, 2},
+                      StatusCase{"Stopped", kStopped + kDone, 2},
+                      StatusCase{"UnreadableLine", kDone + kUnreadable + kIncomplete, 1},
+                      StatusCase{"UnknownField", kUnknownField + kDone, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Batch, ErrorRecordsNameTheLine) {
+  BatchRun run = RunCases(kDone + kUnreadable + kUnknownField, 1);
+  EXPECT_NE(run.out.find(R"({"id":"2","line":2,"status":"error","reason":"line 2: )"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(R"("line":3,"status":"error","reason":"line 3: no field 'NOPE')"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(Batch, CsvRecordsHaveTheHeadersColumns) {
+  BatchRun run = RunCases(kDone + kUnreadable + kIncomplete, 2, RecordFormat::Csv);
+  std::istringstream lines(run.out);
+  std::string line;
+  std::vector<size_t> cells;
+  while (std::getline(lines, line))
+    cells.push_back(SplitCsvLine(line, ',').size());
+  ASSERT_EQ(cells.size(), 4u);
+  for (size_t n : cells)
+    EXPECT_EQ(n, cells.front());
+  EXPECT_TRUE(run.out.starts_with("id,line,status,reason,trayType,HTD,HTD.unit,HTD.si,"));
+}
+
+TEST(Batch, ABaseThatIsNoProjectStopsTheBatch) {
+  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
+  BatchOptions options;
+  options.base.project = "/nonexistent/kolvane-test/none.try";
+  options.makeCapacityFactor = [] { return std::make_unique<SmithCapacityFactor>(); };
+  std::istringstream in(kDone);
+  std::string out;
+  EXPECT_THROW(RunBatch(
+                   in, [&out](std::string_view r) { out += r; }, params, options),
+               std::invalid_argument);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace kolvane::study
