@@ -177,44 +177,51 @@ std::string FormatGeneral(double x, int digits, int expDigits) {
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
   // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
-  // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
+  // decimal exponent after rounding (9.9999999 becomes 1.000000e+01). Every field write of a pass
+  // comes here, so the pieces stay in local buffers and only the result is a string.
+  digits = std::clamp(digits, 1, 17);  // past 17 digits a double has nothing more to say
   char buf[64];
-  auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x),
-                               std::chars_format::scientific, digits - 1);
-  *written.ptr = '\0';
-  std::string_view s(buf, static_cast<size_t>(written.ptr - buf));
-  size_t ePos = s.find('e');
-  int exponent = std::atoi(buf + ePos + 1);
-  std::string mantissa;  // the significant digits, trailing zeros dropped
-  for (size_t k = 0; k < ePos; ++k) {
-    if (IsDigit(s[k])) mantissa += s[k];
+  auto written =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
+  const char* ePos = std::find(buf, written.ptr, 'e');
+  int exponent = 0;
+  const char* expText = ePos + 1;
+  if (expText < written.ptr && *expText == '+') ++expText;
+  std::from_chars(expText, written.ptr, exponent);
+  char mantissa[64];  // the significant digits, trailing zeros dropped
+  size_t mantissaSize = 0;
+  for (const char* p = buf; p < ePos; ++p) {
+    if (IsDigit(*p)) mantissa[mantissaSize++] = *p;
   }
-  while (mantissa.size() > 1 && mantissa.back() == '0')
-    mantissa.pop_back();
+  while (mantissaSize > 1 && mantissa[mantissaSize - 1] == '0')
+    --mantissaSize;
+  std::string_view digitsText(mantissa, mantissaSize);
 
-  std::string out = x < 0 ? "-" : "";
+  std::string out;
+  out.reserve(24);
+  if (x < 0) out += '-';
   if (exponent >= -5 && exponent < digits) {
     if (exponent < 0) {
       out += "0.";
       out.append(static_cast<size_t>(-exponent - 1), '0');
-      out += mantissa;
+      out += digitsText;
     } else {
       size_t intDigits = static_cast<size_t>(exponent) + 1;
-      if (mantissa.size() <= intDigits) {
-        out += mantissa;
-        out.append(intDigits - mantissa.size(), '0');
+      if (mantissaSize <= intDigits) {
+        out += digitsText;
+        out.append(intDigits - mantissaSize, '0');
       } else {
-        out += mantissa.substr(0, intDigits);
+        out += digitsText.substr(0, intDigits);
         out += '.';
-        out += mantissa.substr(intDigits);
+        out += digitsText.substr(intDigits);
       }
     }
     return out;
   }
   out += mantissa[0];
-  if (mantissa.size() > 1) {
+  if (mantissaSize > 1) {
     out += '.';
-    out += mantissa.substr(1);
+    out += digitsText.substr(1);
   }
   out += 'E';
   if (exponent < 0) {
@@ -222,9 +229,12 @@ std::string FormatGeneral(double x, int digits, int expDigits) {
   } else if (expDigits > 0) {
     out += '+';
   }
-  std::string e = std::to_string(std::abs(exponent));
-  if (static_cast<int>(e.size()) < expDigits) e.insert(0, expDigits - e.size(), '0');
-  return out + e;
+  char e[16];
+  auto eEnd = std::to_chars(e, e + sizeof e, std::abs(exponent)).ptr;
+  int eSize = static_cast<int>(eEnd - e);
+  if (eSize < expDigits) out.append(static_cast<size_t>(expDigits - eSize), '0');
+  out.append(e, eEnd);
+  return out;
 }
 
 double RoundHalfEven(double x) {

@@ -19,7 +19,7 @@ std::optional<long long> TryParseInteger(std::string_view text);
 
 // General format: `digits` significant digits, shortest form without trailing zeros; plain
 // notation from 0.00001 up to `digits` integer digits, otherwise scientific with an exponent of
-// at least `expDigits` digits ("+" shown only when expDigits > 0).
+// at least `expDigits` digits ("+" shown only when expDigits > 0). `digits` is taken within 1..17.
 std::string FormatGeneral(double x, int digits, int expDigits);
 
 // The stored text of a number: 15 significant digits ("1", "0.001", "3600", "1.5E-6").
@@ -62,7 +62,11 @@ std::string_view TrimRight(std::string_view s);
 std::string RemoveBlanks(std::string_view s);
 // True when nothing is left of the text once its blanks are removed; allocates nothing.
 inline bool IsBlank(std::string_view s) {
-  return Trim(s).empty();
+  // Inline and without Trim: the passes ask this of every relation member, time and again.
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  }
+  return true;
 }
 
 // Case-insensitive comparison of ASCII names (component and property names).
