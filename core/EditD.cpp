@@ -12,6 +12,16 @@ namespace kolvane {
 void TEdit::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  AfterTextChange();
+}
+
+void TEdit::AssignText(std::string_view text) {
+  if (text == text_) return;
+  text_.assign(text);
+  AfterTextChange();
+}
+
+void TEdit::AfterTextChange() {
   TextChanged();
   if (OnChange) OnChange(*this);
   NotifyObserver();
@@ -85,7 +95,8 @@ double TEditD::ValueSI() const {
 }
 
 void TEditD::SetValueSI(double x) {
-  SetText(FormatStored(x / exchange_));
+  NumberText text;
+  AssignText(FormatGeneralTo(text, x / exchange_, 15, 0));  // the stored form, as FormatStored
 }
 
 void TEditD::SetProgramValueSI(double x) {

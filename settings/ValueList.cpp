@@ -41,14 +41,15 @@ TValueList::TValueList(std::string name, std::string caption, std::string keyTit
 std::size_t TValueList::KeyHash::operator()(std::string_view key) const {
   std::size_t h = 14695981039346656037ULL;  // FNV-1a over the ASCII-lowercased bytes
   for (char c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    unsigned byte = static_cast<unsigned char>(c);
+    byte |= static_cast<unsigned>(byte - 'A' < 26u) << 5;  // 'A'..'Z' to 'a'..'z'
+    h = (h ^ byte) * 1099511628211ULL;
   }
   return h;
 }
 
 bool TValueList::KeyEqual::operator()(std::string_view a, std::string_view b) const {
-  return SameText(a, b);
+  return a == b || SameText(a, b);  // the keys asked for are written as the rows spell them
 }
 
 int TValueList::IndexOf(std::string_view key) const {
