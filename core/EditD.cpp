@@ -88,9 +88,20 @@ bool TEditD::HoldsNumber() const {
   return number_.has_value();
 }
 
+namespace {
+
+// Kept out of ValueSI, which the passes call hundreds of times a pass: the error's setup made
+// every call pay for it.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNoNumber(const TEditD& field) {
+  throw EConvertError(NoNumber(field));
+}
+
+}  // namespace
+
 double TEditD::ValueSI() const {
   // Any step may read any field: the message must say which one it was.
-  if (!HoldsNumber()) throw EConvertError(NoNumber(*this));
+  if (!HoldsNumber()) [[unlikely]]
+    ThrowNoNumber(*this);
   return *number_ * exchange_;
 }
 
