@@ -1,8 +1,11 @@
 // One common pass on the example sieve tray: from the inputs alone, and after one changed input
-// of a settled case (the usual case: the engineer leaves one field).
+// of a settled case (the usual case: the engineer leaves one field); and a whole case, from a
+// new form to a settled result, as a study rates it (no pictures).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/CommonPass.h"
 #include "core/SmithCorrelation.h"
@@ -58,5 +61,24 @@ void BM_PassOnSettledCase(benchmark::State& state) {
     c.Pass();
 }
 BENCHMARK(BM_PassOnSettledCase);
+
+// Everything a case costs on one core: the form, the inputs, and passes until the texts stop
+// changing, as kolvane-cli settles a case.
+void BM_CaseFromNewFormToSettled(benchmark::State& state) {
+  int passes = 0;
+  for (auto _ : state) {
+    ExampleCase c;
+    for (int i = 0; i < 10; ++i) {
+      std::vector<std::string> before = FormTexts(c.form);
+      c.Pass();
+      ++passes;
+      if (FormTexts(c.form) == before) break;
+    }
+    benchmark::DoNotOptimize(c.env.status.outcome);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CaseFromNewFormToSettled);
 
 }  // namespace

@@ -12,6 +12,16 @@ namespace kolvane {
 void TEdit::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  AfterTextChange();
+}
+
+void TEdit::AssignText(std::string_view text) {
+  if (text == text_) return;
+  text_.assign(text);
+  AfterTextChange();
+}
+
+void TEdit::AfterTextChange() {
   TextChanged();
   if (OnChange) OnChange(*this);
   NotifyObserver();
@@ -78,14 +88,26 @@ bool TEditD::HoldsNumber() const {
   return number_.has_value();
 }
 
+namespace {
+
+// Kept out of ValueSI, which the passes call hundreds of times a pass: the error's setup made
+// every call pay for it.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNoNumber(const TEditD& field) {
+  throw EConvertError(NoNumber(field));
+}
+
+}  // namespace
+
 double TEditD::ValueSI() const {
   // Any step may read any field: the message must say which one it was.
-  if (!HoldsNumber()) throw EConvertError(NoNumber(*this));
+  if (!HoldsNumber()) [[unlikely]]
+    ThrowNoNumber(*this);
   return *number_ * exchange_;
 }
 
 void TEditD::SetValueSI(double x) {
-  SetText(FormatStored(x / exchange_));
+  NumberText text;
+  AssignText(FormatGeneralTo(text, x / exchange_, 15, 0));  // the stored form, as FormatStored
 }
 
 void TEditD::SetProgramValueSI(double x) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Colors.h"
 #include "core/Component.h"
@@ -32,8 +33,12 @@ class TEdit : public TControl {
  protected:
   // Runs after every real change of the text, before OnChange.
   virtual void TextChanged() {}
+  // As SetText, reusing the text's buffer: the passes write fields many times.
+  void AssignText(std::string_view text);
 
  private:
+  void AfterTextChange();
+
   std::string text_;
   bool readOnly_ = false;
   TColor color_ = clWindow;

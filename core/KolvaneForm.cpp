@@ -1,5 +1,6 @@
 #include "core/KolvaneForm.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,12 +19,19 @@ std::optional<Var> VarOfControl(std::string_view name, char suffix) {
   return std::nullopt;
 }
 
-std::vector<std::string> UnitItems(UnitListId id) {
-  const UnitListDef& list = UnitList(id);
-  std::vector<std::string> items;
-  for (const UnitItem& item : list.items)
-    items.push_back(UnitItemText(list, item));
-  return items;
+// The catalogue never changes: each list's item texts are made once for every form a study
+// builds, not once per selector of every form.
+const std::vector<std::string>& UnitItems(UnitListId id) {
+  static const auto lists = [] {
+    std::array<std::vector<std::string>, kUnitListCount> all;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const UnitListDef& list = UnitList(static_cast<UnitListId>(i));
+      for (const UnitItem& item : list.items)
+        all[i].push_back(UnitItemText(list, item));
+    }
+    return all;
+  }();
+  return lists.at(static_cast<size_t>(id));
 }
 
 std::string LabelName(std::string_view fieldName) {

@@ -172,59 +172,79 @@ std::string FormatScientific(double x, int decimals) {
   return text;
 }
 
-std::string FormatGeneral(double x, int digits, int expDigits) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
-  if (x == 0) return "0";
+std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits) {
+  auto literal = [&](std::string_view s) {
+    std::copy(s.begin(), s.end(), text.begin());
+    return std::string_view(text.data(), s.size());
+  };
+  if (std::isnan(x)) return literal("NAN");
+  if (std::isinf(x)) return literal(x < 0 ? "-INF" : "INF");
+  if (x == 0) return literal("0");
+  digits = std::clamp(digits, 1, 17);  // past 17 digits a double has nothing more to say
+  expDigits = std::clamp(expDigits, 0, 16);
   // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
   // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
   char buf[64];
-  auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x),
-                               std::chars_format::scientific, digits - 1);
-  *written.ptr = '\0';
-  std::string_view s(buf, static_cast<size_t>(written.ptr - buf));
-  size_t ePos = s.find('e');
-  int exponent = std::atoi(buf + ePos + 1);
-  std::string mantissa;  // the significant digits, trailing zeros dropped
-  for (size_t k = 0; k < ePos; ++k) {
-    if (IsDigit(s[k])) mantissa += s[k];
+  auto written =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
+  const char* ePos = std::find(buf, written.ptr, 'e');
+  int exponent = 0;
+  const char* expText = ePos + 1;
+  if (expText < written.ptr && *expText == '+') ++expText;
+  std::from_chars(expText, written.ptr, exponent);
+  char mantissa[64];  // the significant digits, trailing zeros dropped
+  size_t mantissaSize = 0;
+  for (const char* p = buf; p < ePos; ++p) {
+    if (IsDigit(*p)) mantissa[mantissaSize++] = *p;
   }
-  while (mantissa.size() > 1 && mantissa.back() == '0')
-    mantissa.pop_back();
+  while (mantissaSize > 1 && mantissa[mantissaSize - 1] == '0')
+    --mantissaSize;
 
-  std::string out = x < 0 ? "-" : "";
+  // At most a sign, "0.", four zeros and 17 digits, or a sign, 17 digits, ".E-" and the exponent.
+  char* out = text.data();
+  auto put = [&](const char* from, size_t count) { out = std::copy(from, from + count, out); };
+  auto fill = [&](size_t count, char c) { out = std::fill_n(out, count, c); };
+  if (x < 0) *out++ = '-';
   if (exponent >= -5 && exponent < digits) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<size_t>(-exponent - 1), '0');
-      out += mantissa;
+      put("0.", 2);
+      fill(static_cast<size_t>(-exponent - 1), '0');
+      put(mantissa, mantissaSize);
     } else {
       size_t intDigits = static_cast<size_t>(exponent) + 1;
-      if (mantissa.size() <= intDigits) {
-        out += mantissa;
-        out.append(intDigits - mantissa.size(), '0');
+      if (mantissaSize <= intDigits) {
+        put(mantissa, mantissaSize);
+        fill(intDigits - mantissaSize, '0');
       } else {
-        out += mantissa.substr(0, intDigits);
-        out += '.';
-        out += mantissa.substr(intDigits);
+        put(mantissa, intDigits);
+        *out++ = '.';
+        put(mantissa + intDigits, mantissaSize - intDigits);
       }
     }
-    return out;
+  } else {
+    *out++ = mantissa[0];
+    if (mantissaSize > 1) {
+      *out++ = '.';
+      put(mantissa + 1, mantissaSize - 1);
+    }
+    *out++ = 'E';
+    if (exponent < 0) {
+      *out++ = '-';
+    } else if (expDigits > 0) {
+      *out++ = '+';
+    }
+    char e[16];
+    auto eEnd = std::to_chars(e, e + sizeof e, std::abs(exponent)).ptr;
+    int eSize = static_cast<int>(eEnd - e);
+    if (eSize < expDigits) fill(static_cast<size_t>(expDigits - eSize), '0');
+    put(e, static_cast<size_t>(eSize));
   }
-  out += mantissa[0];
-  if (mantissa.size() > 1) {
-    out += '.';
-    out += mantissa.substr(1);
-  }
-  out += 'E';
-  if (exponent < 0) {
-    out += '-';
-  } else if (expDigits > 0) {
-    out += '+';
-  }
-  std::string e = std::to_string(std::abs(exponent));
-  if (static_cast<int>(e.size()) < expDigits) e.insert(0, expDigits - e.size(), '0');
-  return out + e;
+  return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
+}
+
+std::string FormatGeneral(double x, int digits, int expDigits) {
+  NumberText text;
+  return std::string(FormatGeneralTo(text, x, digits, expDigits));
 }
 
 double RoundHalfEven(double x) {

@@ -1,6 +1,7 @@
 #pragma once
 // All number formatting and parsing of the program: "." is the decimal separator whatever the
 // locale, so texts and files move between machines unchanged.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,15 @@ std::optional<long long> TryParseInteger(std::string_view text);
 
 // General format: `digits` significant digits, shortest form without trailing zeros; plain
 // notation from 0.00001 up to `digits` integer digits, otherwise scientific with an exponent of
-// at least `expDigits` digits ("+" shown only when expDigits > 0).
+// at least `expDigits` digits ("+" shown only when expDigits > 0). `digits` is taken within
+// 1..17, `expDigits` within 0..16.
 std::string FormatGeneral(double x, int digits, int expDigits);
+
+// Room for any text of FormatGeneral.
+using NumberText = std::array<char, 48>;
+// FormatGeneral into `text`, for the paths that write numbers often and must not allocate; the
+// view is into `text`.
+std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits);
 
 // The stored text of a number: 15 significant digits ("1", "0.001", "3600", "1.5E-6").
 inline std::string FormatStored(double x) {
@@ -62,7 +70,11 @@ std::string_view TrimRight(std::string_view s);
 std::string RemoveBlanks(std::string_view s);
 // True when nothing is left of the text once its blanks are removed; allocates nothing.
 inline bool IsBlank(std::string_view s) {
-  return Trim(s).empty();
+  // Inline and without Trim: the passes ask this of every relation member, time and again.
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  }
+  return true;
 }
 
 // Case-insensitive comparison of ASCII names (component and property names).

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "core/CalcErrors.h"
 #include "core/Calculation.h"
@@ -18,7 +20,6 @@ constexpr double kDivisorGuard = 1e-50;
 constexpr int kIterationsPerStep = 20;  // the counter runs 0..20, so 21 iterations a step
 constexpr double kStepReduction = 0.1;
 constexpr double kCheckStep = 1e-6;  // relative step of the check's slope
-constexpr size_t kMaxMembers = 8;
 
 // The mean in the logarithm of two numbers of one sign, without overflow or underflow at the
 // ends of the range.
@@ -200,6 +201,10 @@ double SolveMember(WorkVector work, int index, RelationResidual residual, double
 
 TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationResidual residual,
                       std::string_view formula) {
+  if (members.size() > kRelationMaxMembers) {
+    throw std::invalid_argument("A relation has at most " + std::to_string(kRelationMaxMembers) +
+                                " members");
+  }
   int openCount = 0;
   int open = -1;
   int owned = -1;
@@ -230,7 +235,7 @@ TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationR
     // The old value no longer follows from the inputs: it must not stay on the screen.
     if (openCount == 0) ClearComputed(field);
     // The other members, for naming the one at fault.
-    std::array<const TEditD*, kMaxMembers> others{};
+    std::array<const TEditD*, kRelationMaxMembers> others{};
     size_t otherCount = 0;
     for (size_t i = 0; i < members.size() && otherCount < others.size(); ++i) {
       if (static_cast<int>(i) != target) others[otherCount++] = members[i];

@@ -3,6 +3,7 @@
 // relation computed earlier is kept up to date, or withdrawn when another member is emptied.
 // The field's colour is the memory of which relation computed it.
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -19,7 +20,9 @@ enum class Var : int;
 
 // The members' SI values in member order; zero when the relation holds.
 using RelationResidual = FunctionRef<double(const double*)>;
-using WorkVector = std::array<double, 201>;
+// Room for the largest relation; small, because the solvers copy it on every call.
+inline constexpr size_t kRelationMaxMembers = 8;
+using WorkVector = std::array<double, kRelationMaxMembers>;
 
 // Secant iteration parameters; fixed so that results are the same on every machine.
 inline constexpr double kSolverStep = 0.0001;     // relative trial step
@@ -82,7 +85,8 @@ double SolveMember(WorkVector work, int index, RelationResidual residual, double
 // Solves, updates or withdraws the one member the relation may write. Returns the field written
 // or cleared (the caller then restarts its pass), or nullptr. A member that cannot be solved is
 // emptied, never left with its old value, and the error names it, the relation (`formula`) and
-// the input at fault.
+// the input at fault. More than kRelationMaxMembers members is a programming error
+// (std::invalid_argument).
 TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationResidual residual,
                       std::string_view formula = {});
 inline TEditD* SolveRelation(std::initializer_list<TEditD*> members, TColor colour,

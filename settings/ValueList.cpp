@@ -32,13 +32,35 @@ TValueList::TValueList(std::string name, std::string caption, std::string keyTit
       keyTitle_(std::move(keyTitle)),
       valueTitle_(std::move(valueTitle)),
       rows_(rows),
-      builtIn_(std::move(rows)) {}
+      builtIn_(std::move(rows)),
+      numbers_(rows_.size()) {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    rowOfKey_.emplace(rows_[i].key, i);  // a repeated key keeps its first row
+}
+
+std::size_t TValueList::KeyHash::operator()(std::string_view key) const {
+  std::size_t h = 14695981039346656037ULL;  // FNV-1a over the ASCII-lowercased bytes
+  for (char c : key) {
+    unsigned byte = static_cast<unsigned char>(c);
+    byte |= static_cast<unsigned>(byte - 'A' < 26u) << 5;  // 'A'..'Z' to 'a'..'z'
+    h = (h ^ byte) * 1099511628211ULL;
+  }
+  return h;
+}
+
+bool TValueList::KeyEqual::operator()(std::string_view a, std::string_view b) const {
+  return a == b || SameText(a, b);  // the keys asked for are written as the rows spell them
+}
 
 int TValueList::IndexOf(std::string_view key) const {
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (SameText(rows_[i].key, key)) return static_cast<int>(i);
-  }
-  return -1;
+  auto it = rowOfKey_.find(key);
+  return it == rowOfKey_.end() ? -1 : static_cast<int>(it->second);
+}
+
+std::optional<double> TValueList::Number(std::size_t row) const {
+  std::optional<double>& number = numbers_.at(row);
+  if (!number) number = TryParseNumber(Trim(rows_[row].value));
+  return number;
 }
 
 const std::string& TValueList::Value(std::string_view key) const {
@@ -55,6 +77,7 @@ void TValueList::SetValue(std::size_t row, std::string value) {
   }
   if (rows_[row].value == value) return;
   rows_[row].value = std::move(value);
+  numbers_[row].reset();
   NotifyObserver();
 }
 
@@ -101,6 +124,11 @@ double LookupValue(const TValueList& list, MatchRule match, Fallback beyond, dou
 }
 
 double NumericValue(const TValueList& list, std::string_view key) {
+  int row = list.IndexOf(key);
+  if (row >= 0) {
+    if (std::optional<double> number = list.Number(static_cast<std::size_t>(row))) return *number;
+  }
+  // Missing or no number: the message says which cell to mend.
   return CellNumber(list, key, list.Value(key));
 }
 

@@ -2,8 +2,10 @@
 // A two-column list of settings: fixed keys, editable values, shown under a caption and a title
 // row. The calculation reads the values at every use, so an edit counts from the next calculation.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Component.h"
@@ -35,17 +37,35 @@ class TValueList : public TComponent {
   // The value of that row, or an empty text when there is none.
   const std::string& Value(std::string_view key) const;
 
+  // The value of `row` read as a number, blanks around it allowed; nothing when it is no number.
+  // A pass asks for the same few settings many times: each value is read once until it changes.
+  std::optional<double> Number(std::size_t row) const;
+
   // A cell holds one line: line breaks become blanks, so a value can never split a file line.
   // Raises std::out_of_range for a row or key the list does not have (keys are fixed).
   void SetValue(std::size_t row, std::string value);
   void SetValue(std::string_view key, std::string value);
 
  private:
+  // Keys compared ignoring ASCII case, looked up without copying the key asked for.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const;
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   std::string caption_;
   std::string keyTitle_;
   std::string valueTitle_;
   std::vector<TValueRow> rows_;
   const std::vector<TValueRow> builtIn_;
+  // The first row of each key; the keys never change.
+  std::unordered_map<std::string, std::size_t, KeyHash, KeyEqual> rowOfKey_;
+  // Values already read as numbers, by row; emptied when the row's value changes.
+  mutable std::vector<std::optional<double>> numbers_;
 };
 
 enum class MatchRule {

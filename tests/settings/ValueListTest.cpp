@@ -155,6 +155,34 @@ TEST(ValueList, KeysAreFixed) {
   EXPECT_EQ(list.Value("a"), "1");
 }
 
+// A value is read as a number once and kept: every edit of the cell must count from the next
+// read, a cell turned into no number must fail again, and keys match ignoring ASCII case.
+TEST(NumericValue, FollowsEveryEditOfTheCell) {
+  TValueList list("DefaultVL", "缺省值", "项目", "值",
+                  {{"Tau", "3"}, {"tau", "9"}, {"降液管", "4"}});
+  struct Step {
+    const char* key;
+    const char* value;  // written into the first row of the key, nullptr: none written
+    std::optional<double> expected;
+  };
+  const Step steps[] = {
+      {"TAU", nullptr, 3},        {"tau", " 5 ", 5},
+      {"Tau", "x", std::nullopt}, {"Tau", "6", 6},
+      {"降液管", nullptr, 4},     {"降液管", "", std::nullopt},
+      {"降液管", "1e-3", 0.001},  {"missing", nullptr, std::nullopt},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.key) + " = " + (s.value ? s.value : "(unchanged)"));
+    if (s.value) list.SetValue(s.key, s.value);
+    if (s.expected) {
+      EXPECT_EQ(NumericValue(list, s.key), *s.expected);
+    } else {
+      EXPECT_THROW(NumericValue(list, s.key), EConvertError);
+    }
+  }
+  EXPECT_EQ(list.IndexOf("TAU"), 0);  // the first row of a repeated key
+}
+
 // A pasted line break would otherwise split the row's line in the settings file.
 TEST(ValueList, ValueStaysOneLine) {
   TValueList list("T", "c", "k", "v", {{"a", "1"}});
