@@ -82,7 +82,7 @@ void HysysForm::BGetDataClick() {
   }
 }
 
-void HysysForm::BOKClick(TForm& mainForm) {
+void HysysForm::BOKClick(KolvaneForm& mainForm) {
   if (ListData.empty()) return;
   SetFieldsFromList(ListData, mainForm, kColumnFields);
 }

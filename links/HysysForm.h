@@ -9,7 +9,7 @@
 
 namespace kolvane {
 class Host;
-class TForm;
+class KolvaneForm;
 }  // namespace kolvane
 
 namespace kolvane::links {
@@ -42,7 +42,7 @@ class HysysForm {
   // lists the column operations and selects the first.
   void FormCreate();
   void BGetDataClick();
-  void BOKClick(TForm& mainForm);
+  void BOKClick(KolvaneForm& mainForm);
   void FormClose() {}
 
  private:

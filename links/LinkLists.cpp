@@ -7,7 +7,7 @@
 
 #include "core/EditD.h"
 #include "core/Errors.h"
-#include "core/Form.h"
+#include "core/KolvaneForm.h"
 #include "core/Numbers.h"
 
 namespace kolvane::links {
@@ -39,7 +39,8 @@ double ListValue(const LinkList& list, std::string_view name) {
   throw EConvertError("'" + std::string(name) + "' 的值 '" + std::string(*text) + "' 不是数值");
 }
 
-void SetFieldsFromList(const LinkList& list, TForm& form, std::span<const FieldFromLine> fields) {
+void SetFieldsFromList(const LinkList& list, KolvaneForm& form,
+                       std::span<const FieldFromLine> fields) {
   std::vector<std::pair<TEditD*, double>> values;
   values.reserve(fields.size());
   for (const FieldFromLine& f : fields) {

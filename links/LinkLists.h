@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace kolvane {
-class TForm;
+class KolvaneForm;
 }
 
 namespace kolvane::links {
@@ -29,6 +29,7 @@ struct FieldFromLine {
 };
 // Sets every field with SetValueSI, in the given order, from its line. All values are read
 // before the first field changes, so a missing or bad line (EConvertError) changes none.
-void SetFieldsFromList(const LinkList& list, TForm& form, std::span<const FieldFromLine> fields);
+void SetFieldsFromList(const LinkList& list, KolvaneForm& form,
+                       std::span<const FieldFromLine> fields);
 
 }  // namespace kolvane::links

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/EditD.h"
-#include "core/Form.h"
+#include "core/KolvaneForm.h"
 #include "core/RelationSolver.h"
 
 namespace kolvane::links {
@@ -16,7 +16,7 @@ constexpr const char* kDerivedFromLoads[] = {"VsD", "LsD", "FlvD"};
 
 }  // namespace
 
-void WriteLinkedLoads(TForm& form, std::span<const std::pair<TEditD*, double>> values) {
+void WriteLinkedLoads(KolvaneForm& form, std::span<const std::pair<TEditD*, double>> values) {
   for (const char* name : kDerivedFromLoads) {
     TEditD* field = form.Find<TEditD>(name);
     if (!field) throw std::logic_error(std::string("no field ") + name);
@@ -28,6 +28,8 @@ void WriteLinkedLoads(TForm& form, std::span<const std::pair<TEditD*, double>> v
     field->SetCursor(CursorShape::Default);
     field->SetValueSI(value);
   }
+  // New loads are a change like typing: the next pass computes them.
+  form.SetRecalcPending(true);
 }
 
 }  // namespace kolvane::links

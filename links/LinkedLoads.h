@@ -5,7 +5,7 @@
 
 namespace kolvane {
 class TEditD;
-class TForm;
+class KolvaneForm;
 }  // namespace kolvane
 
 namespace kolvane::links {
@@ -13,7 +13,8 @@ namespace kolvane::links {
 // Each field gets its SI value as an input, also where a relation computed it before. The volume
 // flows and the flow parameter, which the loads determine, are opened for the relations to
 // compute unless they already do: a volume flow typed for the old loads would otherwise override
-// the simulator's mass flow, or leave a relation with all its members given.
-void WriteLinkedLoads(TForm& form, std::span<const std::pair<TEditD*, double>> values);
+// the simulator's mass flow, or leave a relation with all its members given. The case is then
+// due for a pass.
+void WriteLinkedLoads(KolvaneForm& form, std::span<const std::pair<TEditD*, double>> values);
 
 }  // namespace kolvane::links

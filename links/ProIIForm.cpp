@@ -99,7 +99,7 @@ void ProIIForm::BGetDataClick() {
   }
 }
 
-void ProIIForm::BOKClick(TForm& mainForm) {
+void ProIIForm::BOKClick(KolvaneForm& mainForm) {
   if (ListData.empty()) return;
   SetFieldsFromList(ListData, mainForm, kTrayFields);
 }

@@ -9,7 +9,7 @@
 
 namespace kolvane {
 class Host;
-class TForm;
+class KolvaneForm;
 }  // namespace kolvane
 
 namespace kolvane::links {
@@ -37,7 +37,7 @@ class ProIIForm {
   void ListColumnsClick();
   void BGetDataClick();
   // Writes WvD, DenvD, WlD, DenlD and SlD of the main window's form in SI, when there is data.
-  void BOKClick(TForm& mainForm);
+  void BOKClick(KolvaneForm& mainForm);
   // Releases the simulation and the database.
   void FormClose();
 

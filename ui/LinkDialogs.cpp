@@ -105,7 +105,7 @@ void LinkDialog::ConnectButtons(QPushButton* ok, QPushButton* cancel,
   connect(this, &QDialog::finished, this, std::move(formClose));
 }
 
-TFormProii::TFormProii(links::ProIIForm& model, TForm& mainForm, Host& host, QWidget* parent)
+TFormProii::TFormProii(links::ProIIForm& model, KolvaneForm& mainForm, Host& host, QWidget* parent)
     : LinkDialog(host, links::kProIICaption, parent), model_(model) {
   auto* columns = new QGroupBox("塔器模块", this);
   listColumns_ = new QListWidget(columns);
@@ -175,7 +175,7 @@ void TFormProii::ShowModel() {
   showing_ = false;
 }
 
-TFormHysys::TFormHysys(links::HysysForm& model, TForm& mainForm, Host& host, QWidget* parent)
+TFormHysys::TFormHysys(links::HysysForm& model, KolvaneForm& mainForm, Host& host, QWidget* parent)
     : LinkDialog(host, links::kHysysCaption, parent), model_(model) {
   auto* columns = new QGroupBox("塔器模块", this);
   listColumns_ = new QListWidget(columns);
@@ -233,13 +233,15 @@ void TFormHysys::ShowModel() {
   showing_ = false;
 }
 
-void RunProIIDialog(links::SimulatorLinks& links, TForm& mainForm, Host& host, QWidget* parent) {
+void RunProIIDialog(links::SimulatorLinks& links, KolvaneForm& mainForm, Host& host,
+                    QWidget* parent) {
   links::ProIIForm model(links.proii, links.automation, host);
   TFormProii dialog(model, mainForm, host, parent);
   dialog.exec();
 }
 
-void RunHysysDialog(links::SimulatorLinks& links, TForm& mainForm, Host& host, QWidget* parent) {
+void RunHysysDialog(links::SimulatorLinks& links, KolvaneForm& mainForm, Host& host,
+                    QWidget* parent) {
   links::HysysForm model(links.hysys, links.automation, host, &links.session);
   TFormHysys dialog(model, mainForm, host, parent);
   dialog.exec();

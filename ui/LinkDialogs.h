@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace kolvane {
 class Host;
-class TForm;
+class KolvaneForm;
 }  // namespace kolvane
 
 namespace kolvane::links {
@@ -26,8 +26,10 @@ namespace kolvane::ui {
 
 // Each use makes a new dialog and shows it modally; the caller runs the passes afterwards,
 // whatever the dialog's result.
-void RunProIIDialog(links::SimulatorLinks& links, TForm& mainForm, Host& host, QWidget* parent);
-void RunHysysDialog(links::SimulatorLinks& links, TForm& mainForm, Host& host, QWidget* parent);
+void RunProIIDialog(links::SimulatorLinks& links, KolvaneForm& mainForm, Host& host,
+                    QWidget* parent);
+void RunHysysDialog(links::SimulatorLinks& links, KolvaneForm& mainForm, Host& host,
+                    QWidget* parent);
 
 // What both dialogs share: the window's look, a handler's error shown with the dialog left open,
 // the lists shown anew after every handler, and OK closing only after its handler succeeded.
@@ -50,7 +52,7 @@ class LinkDialog : public QDialog {
 class TFormProii : public LinkDialog {
   Q_OBJECT
  public:
-  TFormProii(links::ProIIForm& model, TForm& mainForm, Host& host, QWidget* parent = nullptr);
+  TFormProii(links::ProIIForm& model, KolvaneForm& mainForm, Host& host, QWidget* parent = nullptr);
 
   QListWidget* ListColumns() const { return listColumns_; }
   QListWidget* ListBoxColumnData() const { return listBoxColumnData_; }
@@ -81,7 +83,7 @@ class TFormHysys : public LinkDialog {
   Q_OBJECT
  public:
   // Runs the model's FormCreate: it may offer a profile file and lists the columns.
-  TFormHysys(links::HysysForm& model, TForm& mainForm, Host& host, QWidget* parent = nullptr);
+  TFormHysys(links::HysysForm& model, KolvaneForm& mainForm, Host& host, QWidget* parent = nullptr);
 
   QListWidget* ListColumns() const { return listColumns_; }
   QListWidget* ListData() const { return listData_; }

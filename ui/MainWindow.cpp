@@ -686,11 +686,7 @@ void TFormKolvane::Guarded(F&& command) {
 }
 
 void TFormKolvane::SimulatorLink(const std::function<void()>& dialog) {
-  const std::vector<std::string> before = FormTexts(form_);
   Guarded(dialog);
-  // Loads written by the link are a change like typing: without it the passes below would keep
-  // the results of the old loads.
-  if (FormTexts(form_) != before) form_.SetRecalcPending(true);
   // Whatever the dialog's result, the case is computed three times over, so that values the
   // first pass derives feed the next.
   Guarded([this] {
