@@ -155,6 +155,23 @@ void ReadColumnData(const ObjectRef& simulation, const std::string& column, Link
   list = std::move(lines);
 }
 
+namespace {
+
+// The lines both phases have, their names led by "Liq" or "Vap": density, viscosity, surface
+// tension, thermal conductivity, molar rate, and the mass rate as molar rate × molecular weight.
+void AddPhaseLines(const TrayStream& phase, const std::string& prefix, LinkList& lines) {
+  for (const char* property : {"DensityAct", "Viscosity", "SurfTension", "ThermalCond"}) {
+    const std::string name = prefix + property;
+    lines.push_back(NumberLine(name, NumberAttribute(phase.bulk, name.c_str())));
+  }
+  const double molar = NumberAttribute(phase.stream, "TotalMolarRate");
+  lines.push_back(NumberLine(prefix + "TotalMolarRate", molar));
+  lines.push_back(NumberLine(prefix + "TotalMassRate",
+                             molar * NumberAttribute(phase.bulk, (prefix + "MwOfPhase").c_str())));
+}
+
+}  // namespace
+
 void ReadTrayData(const ProIILink& link, const ObjectRef& simulation, const std::string& column,
                   int tray, LinkList& list) {
   if (!simulation) return;
@@ -170,28 +187,14 @@ void ReadTrayData(const ProIILink& link, const ObjectRef& simulation, const std:
         NumberLine("Temperature", NumberAttribute(liquid.stream, "Temperature") - 273.15));
     lines.push_back(NumberLine("Pressure", NumberAttribute(liquid.stream, "Pressure")));
     lines.emplace_back("============Liquid=======================");
-    lines.push_back(NumberLine("LiqDensityAct", NumberAttribute(liquid.bulk, "LiqDensityAct")));
-    lines.push_back(NumberLine("LiqViscosity", NumberAttribute(liquid.bulk, "LiqViscosity")));
-    lines.push_back(NumberLine("LiqSurfTension", NumberAttribute(liquid.bulk, "LiqSurfTension")));
-    lines.push_back(NumberLine("LiqThermalCond", NumberAttribute(liquid.bulk, "LiqThermalCond")));
-    const double molar = NumberAttribute(liquid.stream, "TotalMolarRate");
-    lines.push_back(NumberLine("LiqTotalMolarRate", molar));
-    lines.push_back(
-        NumberLine("LiqTotalMassRate", molar * NumberAttribute(liquid.bulk, "LiqMwOfPhase")));
+    AddPhaseLines(liquid, "Liq", lines);
     liquid.Delete();
   }
   {
     TrayStream vapour(simulation, column, tray, kVapourPhase, kVapourStream);
     Call(link.ProIIDatabase, "GetSecuritySeat", 2);
     lines.emplace_back("============Vapuid=======================");
-    lines.push_back(NumberLine("VapDensityAct", NumberAttribute(vapour.bulk, "VapDensityAct")));
-    lines.push_back(NumberLine("VapViscosity", NumberAttribute(vapour.bulk, "VapViscosity")));
-    lines.push_back(NumberLine("VapSurfTension", NumberAttribute(vapour.bulk, "VapSurfTension")));
-    lines.push_back(NumberLine("VapThermalCond", NumberAttribute(vapour.bulk, "VapThermalCond")));
-    const double molar = NumberAttribute(vapour.stream, "TotalMolarRate");
-    lines.push_back(NumberLine("VapTotalMolarRate", molar));
-    lines.push_back(
-        NumberLine("VapTotalMassRate", molar * NumberAttribute(vapour.bulk, "VapMwOfPhase")));
+    AddPhaseLines(vapour, "Vap", lines);
     vapour.Delete();
   }
   list = std::move(lines);
