@@ -210,26 +210,14 @@ int HttpFront::Start(const std::string& host, int port) {
     poller_ = std::thread([this] { Poll(); });
   } catch (...) {
     // The workers that did start wait on an empty queue: closing it ends them.
-    {
-      std::lock_guard lock(mutex_);
-      closed_ = true;
-    }
-    ready_.notify_all();
-    for (std::thread& t : workers_)
-      t.join();
-    workers_.clear();
+    EndWorkers();
     CloseDescriptors();
     throw;
   }
   return bound;
 }
 
-void HttpFront::Stop() {
-  if (!poller_.joinable()) return;
-  stopping_ = true;
-  const std::uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
-  poller_.join();
+void HttpFront::EndWorkers() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
@@ -238,6 +226,15 @@ void HttpFront::Stop() {
   for (std::thread& t : workers_)
     t.join();
   workers_.clear();
+}
+
+void HttpFront::Stop() {
+  if (!poller_.joinable()) return;
+  stopping_ = true;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+  poller_.join();
+  EndWorkers();
   // Given back by a worker after the poller had ended.
   open_ -= static_cast<int>(returned_.size());
   returned_.clear();

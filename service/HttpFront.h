@@ -72,6 +72,8 @@ class HttpFront {
   void Dispatch(std::unique_ptr<Connection> c);
   void GiveBack(std::unique_ptr<Connection> c);
   bool WriteAll(int fd, const std::string& data);
+  // Closes the queue and joins the workers.
+  void EndWorkers();
   void CloseDescriptors();
 
   Handler handler_;
