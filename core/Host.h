@@ -1,9 +1,12 @@
 #pragma once
 // Everything the calculation asks of the user interface goes through this interface: the Qt
 // program answers with real dialogs, tests with a script, the command line without asking.
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/Errors.h"
 
 namespace kolvane {
 
@@ -53,6 +56,21 @@ class Host {
 
   // Plain notice with the application's title and an OK button.
   void ShowMessage(const std::string& text) { MessageBox({text, "", MsgIcon::None}); }
+
+  // The default error handling of a command: an error's text in a box, and a silent abort
+  // passed over (the pass has said what stopped it).
+  template <class F>
+  void ShowingErrors(F&& command);
 };
+
+template <class F>
+void Host::ShowingErrors(F&& command) {
+  try {
+    command();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MessageBox({e.what(), "", MsgIcon::Error});
+  }
+}
 
 }  // namespace kolvane

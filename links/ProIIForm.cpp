@@ -54,7 +54,16 @@ void ProIIForm::BOpenClick() {
   }
   if (!ConnectProII(link_, automation_, host_)) return;
   link_.SimulationFileName = *file;
-  OpenSimulation(link_, *file, host_);
+  try {
+    OpenSimulation(link_, *file, host_);
+  } catch (...) {
+    // The simulation the lists came from is released: nothing read from it stays on offer.
+    ListColumns.clear();
+    ListColumnsIndex = -1;
+    ListBoxColumnData.clear();
+    ListData.clear();
+    throw;
+  }
   ListColumnUnits(link_.ProIISimulation, ListColumns);
   ListColumnsIndex = -1;
   if (ListColumns.empty()) host_.ShowMessage("该模拟文件中没有塔器模块!");

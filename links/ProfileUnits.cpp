@@ -145,8 +145,15 @@ std::optional<UnitListId> CatalogueList(Quantity q) {
   }
 }
 
+// Without regard to case, except for a leading m or M: milli and mega differ by 10^9
+// (mW and MW, mPa and MPa).
 bool SameUnit(std::string_view written, std::string_view known) {
-  return SameText(RemoveBlanks(written), RemoveBlanks(known));
+  const std::string a = RemoveBlanks(written), b = RemoveBlanks(known);
+  const auto milliOrMega = [](char c) { return c == 'm' || c == 'M'; };
+  if (!a.empty() && !b.empty() && milliOrMega(a[0]) && milliOrMega(b[0]) && a[0] != b[0]) {
+    return false;
+  }
+  return SameText(a, b);
 }
 
 bool SameName(std::string_view written, std::string_view known) {

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/Numbers.h"
+
 namespace kolvane {
 
 using Clock = std::chrono::steady_clock;
@@ -54,21 +56,10 @@ const char* Reason(int status) {
   }
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x | 0x20) == (y | 0x20);
-         });
-}
-
 bool HasToken(std::string_view list, std::string_view token) {
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
-    std::string_view item = list.substr(0, comma);
-    while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
-      item.remove_prefix(1);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
-      item.remove_suffix(1);
-    if (EqualNoCase(item, token)) return true;
+    if (SameText(Trim(list.substr(0, comma)), token)) return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
@@ -105,12 +96,12 @@ Head ParseHead(std::string_view head) {
     if (colon == std::string_view::npos || colon == 0) return h;
     const std::string_view name = field.substr(0, colon);
     const std::string_view value = field.substr(colon + 1);
-    if (EqualNoCase(name, "Connection")) {
+    if (SameText(name, "Connection")) {
       close = close || HasToken(value, "close");
       keepAlive = keepAlive || HasToken(value, "keep-alive");
-    } else if (EqualNoCase(name, "Transfer-Encoding")) {
+    } else if (SameText(name, "Transfer-Encoding")) {
       h.hasBody = true;
-    } else if (EqualNoCase(name, "Content-Length")) {
+    } else if (SameText(name, "Content-Length")) {
       h.hasBody = h.hasBody || value.find_first_not_of(" \t0") != std::string_view::npos;
     }
   }

@@ -34,8 +34,10 @@ TValueList::TValueList(std::string name, std::string caption, std::string keyTit
       rows_(rows),
       builtIn_(std::move(rows)),
       numbers_(rows_.size()) {
-  for (std::size_t i = 0; i < rows_.size(); ++i)
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
     rowOfKey_.emplace(rows_[i].key, i);  // a repeated key keeps its first row
+    numbers_[i] = TryParseNumber(Trim(rows_[i].value));
+  }
 }
 
 std::size_t TValueList::KeyHash::operator()(std::string_view key) const {
@@ -58,9 +60,7 @@ int TValueList::IndexOf(std::string_view key) const {
 }
 
 std::optional<double> TValueList::Number(std::size_t row) const {
-  std::optional<double>& number = numbers_.at(row);
-  if (!number) number = TryParseNumber(Trim(rows_[row].value));
-  return number;
+  return numbers_.at(row);
 }
 
 const std::string& TValueList::Value(std::string_view key) const {
@@ -77,7 +77,7 @@ void TValueList::SetValue(std::size_t row, std::string value) {
   }
   if (rows_[row].value == value) return;
   rows_[row].value = std::move(value);
-  numbers_[row].reset();
+  numbers_[row] = TryParseNumber(Trim(rows_[row].value));
   NotifyObserver();
 }
 

@@ -64,8 +64,9 @@ class TValueList : public TComponent {
   const std::vector<TValueRow> builtIn_;
   // The first row of each key; the keys never change.
   std::unordered_map<std::string, std::size_t, KeyHash, KeyEqual> rowOfKey_;
-  // Values already read as numbers, by row; emptied when the row's value changes.
-  mutable std::vector<std::optional<double>> numbers_;
+  // Each row's value as a number, parsed when it is set, so that reading never writes: the
+  // workers of a batch share one set of settings.
+  std::vector<std::optional<double>> numbers_;
 };
 
 enum class MatchRule {

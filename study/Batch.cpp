@@ -223,7 +223,8 @@ BatchSummary RunBatch(std::istream& in, const std::function<void(std::string_vie
         }
         continue;
       }
-      w.finished.wait(lock);
+      // A record that became ready while the lock was let go above has already notified.
+      w.finished.wait(lock, [&w] { return !w.slots.empty() && w.slots.front().ready; });
     }
   }
   return summary;

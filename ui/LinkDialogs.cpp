@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Errors.h"
 #include "core/Host.h"
 #include "links/SimulatorLinks.h"
 #include "ui/Fonts.h"
@@ -82,12 +81,7 @@ LinkDialog::LinkDialog(Host& host, std::string_view caption, QWidget* parent)
 
 template <class F>
 void LinkDialog::Handle(F&& handler) {
-  try {
-    handler();
-  } catch (const EAbort&) {
-  } catch (const std::exception& e) {
-    host_.MessageBox({e.what(), "", MsgIcon::Error});
-  }
+  host_.ShowingErrors(std::forward<F>(handler));
   ShowModel();
 }
 

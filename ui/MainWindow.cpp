@@ -676,13 +676,7 @@ void TFormKolvane::ClearField() {
 
 template <class F>
 void TFormKolvane::Guarded(F&& command) {
-  try {
-    command();
-  } catch (const EAbort&) {
-    // The pass has said what stopped it.
-  } catch (const std::exception& e) {
-    host_.MessageBox({e.what(), "", MsgIcon::Error});
-  }
+  host_.ShowingErrors(std::forward<F>(command));
 }
 
 void TFormKolvane::SimulatorLink(const std::function<void()>& dialog) {

@@ -231,6 +231,9 @@ TEST(TrayProfileTest, RefusesFaultyCsvNamingLineAndColumn) {
       {"stage blank", kHeader + ",1,1,500,5,0.02\n", 2, 1, "缺少级号"},
       {"unknown unit", "stage,L[lb/h],V[kg/s]\n", 1, 2, "未知的单位 'lb/h'"},
       {"unknown quantity", "stage,L[kg/s],Enthalpy[kJ/kg]\n", 1, 3, "未知的量 'Enthalpy'"},
+      // Case is ignored in units, but not where it tells milli from mega.
+      {"milli for mega", "stage,P[mPa],V[kg/s]\n", 1, 2, "未知的单位 'mPa'"},
+      {"milliwatt duty", "# heater: E-1 = 5 mW\n" + kHeader, 1, 17, "未知的热负荷单位"},
       {"missing unit", "stage,L,V[kg/s]\n", 1, 2, "缺少单位"},
       {"quantity twice", "stage,L[kg/s],Wl[kg/h]\n", 1, 3, "出现两次"},
       {"too few values", kHeader + "1,1,1,500,5\n", 2, 6, "此行有 5 个值"},

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 
 #include "core/CommonPass.h"
@@ -135,6 +136,30 @@ TEST_F(LinkDialogsTest, HysysTakesTheLargestFlowsOfTheProfileItOffersToOpen) {
   WithDialog<TFormHysys>(HysysCommand(),
                          [&](TFormHysys& dialog) { EXPECT_EQ(dialog.ListColumns()->count(), 1); });
   EXPECT_EQ(host.fileDialogs.size(), 1u);
+}
+
+TEST_F(LinkDialogsTest, AProfileThatCannotBeUsedLeavesNothingOfTheLastOneOnOffer) {
+  const std::string bad = TempFile("bad.csv");
+  {
+    std::ofstream out(bad);
+    out << "stage,L[kg/s],V[kg/s]\n1,abc,1\n";
+  }
+  host.fileAnswers = {kCsvProfile, bad};
+  WithDialog<TFormProii>(ProIICommand(), [&](TFormProii& dialog) {
+    dialog.BOpen()->click();
+    dialog.ListColumns()->setCurrentRow(0);
+    dialog.BGetData()->click();
+    ASSERT_EQ(dialog.ListData()->count(), 17);
+    dialog.BOpen()->click();
+    EXPECT_EQ(dialog.ListColumns()->count(), 0);
+    EXPECT_EQ(dialog.ListData()->count(), 0);
+    EXPECT_EQ(dialog.ListBoxColumnData()->count(), 0);
+    const std::string wv = window->Form().Field(Var::Wv).Text();
+    dialog.BOK()->click();
+    EXPECT_EQ(window->Form().Field(Var::Wv).Text(), wv);
+  });
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("bad.csv"), std::string::npos) << host.boxes[0].text;
 }
 
 TEST_F(LinkDialogsTest, CancelChangesNoFieldButThePassesRun) {
