@@ -16,6 +16,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
 #include "cli/ProfileInput.h"
+#include "core/BuildInfo.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramLines.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
              "\nExit status of batch: 0 every case done; 1 an error (a line that cannot be read "
              "or run, or the batch itself); 2 some case stopped or did not complete.");
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("kolvane-cli ") + kVersion);
 
   bool fieldsJson = false;
   auto* fields = app.add_subcommand(

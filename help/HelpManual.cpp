@@ -3,13 +3,14 @@
 #include <system_error>
 #include <utility>
 
+#include "core/BuildInfo.h"
 #include "help/BookmarkTitle.h"
 
 namespace kolvane::help {
 
 std::vector<std::filesystem::path> ManualCandidates(const std::filesystem::path& programDir) {
   return {programDir / kManualFileName,
-          (programDir / ".." / "share" / "kolvane" / kManualFileName).lexically_normal()};
+          (programDir / kDataDirFromPrograms / kManualFileName).lexically_normal()};
 }
 
 std::string FieldTopic(const TEditD& field) {

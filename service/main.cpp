@@ -6,10 +6,12 @@
 #include <csignal>
 #include <iostream>
 
+#include "core/BuildInfo.h"
 #include "service/CFactorServer.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"kolvane-cfactor-service: capacity factor C20 over HTTP (GET ?PARAMS=HT-Hl,Flv)"};
+  app.set_version_flag("--version", std::string("kolvane-cfactor-service ") + kolvane::kVersion);
   std::string host = "127.0.0.1";
   int port = 8080;
   app.add_option("--host", host, "Address to listen on")->capture_default_str();

@@ -11,6 +11,7 @@ PACKAGES=(
   zlib1g-dev libsimpleini-dev libcpp-httplib-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth clang-format
+  help2man librsvg2-bin
 )
 
 bash tools/install-packages.sh "${PACKAGES[@]}"

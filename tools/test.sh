@@ -20,5 +20,7 @@ FUZZ_RUNS=3000 bash tools/fuzz.sh case
 FUZZ_RUNS=3000 bash tools/fuzz.sh profile
 # The headless unit tests on the same instrumented code: a sanitizer report fails the run.
 bash tools/sanitize.sh
+# The installation, staged into a scratch prefix.
+bash tools/check-install.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure

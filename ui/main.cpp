@@ -4,11 +4,14 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/xycommon.h"
+#include "core/BuildInfo.h"
 #include "core/HttpCapacityFactor.h"
 #include "settings/UnitParams.h"
 #include "ui/DocScreenshots.h"
@@ -20,6 +23,11 @@
 using namespace kolvane;
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so it needs no display.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "kolvane " << kVersion << '\n';
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kAppTitle);
   QApplication::setFont(ui::ProgramFont());
