@@ -61,15 +61,16 @@ fi
 xmllint --noout "$prefix/share/mime/packages/kolvane.xml" || fail "the MIME file is not well formed"
 mkdir -p "$scratch/mime/packages"
 cp "$prefix/share/mime/packages/kolvane.xml" "$scratch/mime/packages/"
-update-mime-database "$scratch/mime" || fail "update-mime-database refused the MIME file"
+XDG_DATA_HOME="$scratch" update-mime-database "$scratch/mime" || fail "update-mime-database refused the MIME file"
 grep -q '^[0-9]*:application/x-kolvane-project:\*\.try$' "$scratch/mime/globs2" ||
   fail "the MIME database has no *.try"
 grep -q '^[0-9]*:application/x-kolvane-template:\*\.trt$' "$scratch/mime/globs2" ||
   fail "the MIME database has no *.trt"
 
 for page in kolvane-cli kolvane-cfactor-service; do
-  man -l "$prefix/share/man/man1/$page.1.gz" 2>&1 | grep -q "$page" ||
+  MANWIDTH=200 man -l "$prefix/share/man/man1/$page.1.gz" >"$scratch/$page.txt" ||
     fail "man page $page does not show"
+  grep -q "^ *$page - " "$scratch/$page.txt" || fail "man page $page has no name line"
 done
 zcat "$prefix/share/man/man1/kolvane-cli.1.gz" | grep -q '^\.SH "CALC COMMAND"' ||
   fail "the man page of kolvane-cli lacks the calc command"
@@ -100,7 +101,7 @@ mkdir -p "$scratch/built"
   --json --diagram load.png --plan plan.png --report case_R.doc --pictures) >built.json
 cmp -s installed.json built.json || fail "the installed kolvane-cli rates the example otherwise"
 grep -q '"status": "done"' installed.json || fail "the example did not complete"
-for f in load.png plan.png case_R.doc case_R_L.bmp case_R_S.bmp; do
+for f in load.png plan.png case_R.doc case_L.bmp case_S.bmp; do
   [ -s "$f" ] || fail "the installed kolvane-cli wrote no $f"
 done
 "$prefix/bin/kolvane-cli" calc "$examples/sieve-tray.try" >/dev/null ||
@@ -110,7 +111,7 @@ done
 # it, where a missing manual would leave a message box waiting and the run would time out.
 if [ $window = yes ]; then
   [ ! -e "$prefix/bin/Manual.pdf" ] || fail "a manual beside the installed programs"
-  timeout 120 "$prefix/bin/kolvane" --screenshot-help help.png >window.log 2>&1 ||
+  timeout 60 "$prefix/bin/kolvane" --screenshot-help help.png >window.log 2>&1 ||
     { cat window.log >&2; fail "the installed window did not show its manual"; }
   [ -s help.png ] || fail "the installed window wrote no picture"
 fi
