@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/BuildInfo.h"
 #include "core/EditD.h"
 #include "core/Errors.h"
 #include "core/FileIO.h"
@@ -39,7 +40,12 @@ constexpr DefaultField kNewProjectDefaults[] = {
 }  // namespace
 
 fs::path SettingsFilePath(const fs::path& programDir) {
-  if (!programDir.empty() && ::access(programDir.c_str(), W_OK) == 0) {
+  // An installed program has its data folder beside its own. Its folder holds only what was
+  // installed, even where it is writable (/usr/bin for root): removing the package removes all.
+  std::error_code ec;
+  const bool installed =
+      !programDir.empty() && fs::is_directory(programDir / kDataDirFromPrograms, ec);
+  if (!installed && !programDir.empty() && ::access(programDir.c_str(), W_OK) == 0) {
     return programDir / kSettingsFileName;
   }
   fs::path base;

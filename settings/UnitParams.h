@@ -23,9 +23,9 @@ inline constexpr const char* kDefaultsRestoredMessage =
     "已经恢复缺省值，但是必须重新启动系统才能生效!";
 
 // Where the settings file lives: "Params.ini" in programDir when that directory is writable (so
-// a copied installation keeps its settings beside it); otherwise, as for an installation under
-// /usr, $XDG_CONFIG_HOME/kolvane/Params.ini, or ~/.config/kolvane/Params.ini when
-// XDG_CONFIG_HOME is unset, empty or relative.
+// a copied build keeps its settings beside it); otherwise, and always for an installed program
+// (its data folder, kDataDirFromPrograms, beside programDir), $XDG_CONFIG_HOME/kolvane/Params.ini,
+// or ~/.config/kolvane/Params.ini when XDG_CONFIG_HOME is unset, empty or relative.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programDir);
 
 class TFormParams : public SettingsSource {

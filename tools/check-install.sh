@@ -50,6 +50,7 @@ fi
 for f in "${files[@]}"; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
+find "$prefix" | sort >"$scratch/installed.txt"
 
 # The desktop's own validators.
 if [ $window = yes ]; then
@@ -107,6 +108,18 @@ done
 "$prefix/bin/kolvane-cli" calc "$examples/sieve-tray.try" >/dev/null ||
   fail "the installed kolvane-cli did not open the example project"
 
+# The user's settings are in the user's configuration folder, not beside the installed program
+# (whose scratch folder is writable, as /usr/bin is for root): a capacity-factor service named
+# there is the one asked.
+mkdir -p "$XDG_CONFIG_HOME/kolvane"
+printf '[Service]\r\nCapacityFactorURL=http://127.0.0.1:9/cfactor\r\n' \
+  >"$XDG_CONFIG_HOME/kolvane/Params.ini"
+if "$prefix/bin/kolvane-cli" calc --case "$examples/sieve-tray.case" >/dev/null 2>service.err ||
+  ! grep -q "http://127.0.0.1:9/cfactor" service.err; then
+  fail "the installed kolvane-cli does not read the user's Params.ini"
+fi
+rm "$XDG_CONFIG_HOME/kolvane/Params.ini"
+
 # The installed window finds the manual in its data folder (there is none beside it): F1 opens
 # it, where a missing manual would leave a message box waiting and the run would time out.
 if [ $window = yes ]; then
@@ -115,4 +128,7 @@ if [ $window = yes ]; then
     { cat window.log >&2; fail "the installed window did not show its manual"; }
   [ -s help.png ] || fail "the installed window wrote no picture"
 fi
+# Running the programs left the installation as it was installed.
+find "$prefix" | sort | diff "$scratch/installed.txt" - >&2 ||
+  fail "the installed programs wrote into their installation"
 echo "check-install: the staged installation in a scratch prefix passed"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BuildInfo.h"
 #include "core/EditD.h"
 #include "core/Errors.h"
 #include "core/Form.h"
@@ -320,6 +321,9 @@ TEST(SettingsFilePath, WritableProgramDirElseUserConfig) {
   EnvVar xdg("XDG_CONFIG_HOME");
   EnvVar home("HOME");
   const fs::path readOnly = dir.Path() / "missing";  // access(W_OK) fails as for root too
+  // Installed: writable, as /usr/bin is for root, with the data folder beside it.
+  const fs::path installed = dir.Path() / "prefix" / "bin";
+  fs::create_directories((installed / kDataDirFromPrograms).lexically_normal());
   struct Case {
     const char* what;
     fs::path programDir;
@@ -333,6 +337,7 @@ TEST(SettingsFilePath, WritableProgramDirElseUserConfig) {
       {"xdg relative", readOnly, "cfg", "/home/u", "/home/u/.config/kolvane/Params.ini"},
       {"xdg empty", readOnly, "", "/home/u", "/home/u/.config/kolvane/Params.ini"},
       {"xdg unset", readOnly, std::nullopt, "/home/u", "/home/u/.config/kolvane/Params.ini"},
+      {"installed", installed, "/cfg", "/home/u", "/cfg/kolvane/Params.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
