@@ -67,6 +67,9 @@ grep -q '^[0-9]*:application/x-kolvane-project:\*\.try$' "$scratch/mime/globs2" 
   fail "the MIME database has no *.try"
 grep -q '^[0-9]*:application/x-kolvane-template:\*\.trt$' "$scratch/mime/globs2" ||
   fail "the MIME database has no *.trt"
+# An install straight into a prefix (no DESTDIR) updates that prefix's MIME database.
+grep -q 'application/x-kolvane-project' "$prefix/share/mime/globs2" ||
+  fail "cmake --install did not update the MIME database of its prefix"
 
 for page in kolvane-cli kolvane-cfactor-service; do
   MANWIDTH=200 man -l "$prefix/share/man/man1/$page.1.gz" >"$scratch/$page.txt" ||
