@@ -62,7 +62,8 @@ fi
 xmllint --noout "$prefix/share/mime/packages/kolvane.xml" || fail "the MIME file is not well formed"
 mkdir -p "$scratch/mime/packages"
 cp "$prefix/share/mime/packages/kolvane.xml" "$scratch/mime/packages/"
-XDG_DATA_HOME="$scratch" update-mime-database "$scratch/mime" || fail "update-mime-database refused the MIME file"
+XDG_DATA_HOME="$scratch" update-mime-database "$scratch/mime" ||
+  fail "update-mime-database refused the MIME file"
 grep -q '^[0-9]*:application/x-kolvane-project:\*\.try$' "$scratch/mime/globs2" ||
   fail "the MIME database has no *.try"
 grep -q '^[0-9]*:application/x-kolvane-template:\*\.trt$' "$scratch/mime/globs2" ||
@@ -100,8 +101,8 @@ examples="$prefix/share/kolvane/examples"
   --diagram load.png --plan plan.png --report case_R.doc --pictures >installed.json ||
   fail "the installed kolvane-cli did not rate the example"
 mkdir -p "$scratch/built"
-(cd "$scratch/built" && "$root/build/bin/kolvane-cli" calc --case "$root/examples/sieve-tray.case" \
-  --params "$scratch/built/Params.ini" \
+(cd "$scratch/built" && "$root/build/bin/kolvane-cli" calc --params "$scratch/built/Params.ini" \
+  --case "$root/examples/sieve-tray.case" \
   --json --diagram load.png --plan plan.png --report case_R.doc --pictures) >built.json
 cmp -s installed.json built.json || fail "the installed kolvane-cli rates the example otherwise"
 grep -q '"status": "done"' installed.json || fail "the example did not complete"
