@@ -29,6 +29,8 @@ class NumericField : public QLineEdit {
   ~NumericField() override;
 
   TEditD& Model() const { return model_; }
+  // The width of the widest text a field shows while not focused, in `font`.
+  static int ShownTextWidth(const QFont& font);
   void Refresh();
   // The marks Refresh last drew.
   bool MarkedOutOfDate() const { return outOfDate_; }
@@ -40,6 +42,8 @@ class NumericField : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Wide enough for every shown text, whatever the font.
+  void FitShownTexts();
   TEditD& model_;
   const PassStatus& status_;
   std::function<void()> onLeave_;
