@@ -74,6 +74,10 @@ TEST_F(ReportPdfTest, ReportPagesAreA4WithTheTextAndBothPicturesAtTheirSize) {
   }
   EXPECT_EQ(test::ImageObjectSizes(test::ReadBytes(dir / "r.pdf")),
             (std::vector<QSize>{diagramSize, planSize}));
+  // The report's fonts travel with it: a reader without them still shows the Chinese text.
+  const test::EmbeddedFonts fonts = test::CountEmbeddedFonts(dir / "r.pdf");
+  EXPECT_GT(fonts.descriptors, 0);
+  EXPECT_EQ(fonts.programs, fonts.descriptors);
   // Rendered at 96 dpi each picture covers its own size in pixels, one under the other.
   QRect diagram, plan;
   for (int page = 0; page < pdf.pageCount(); ++page) {
