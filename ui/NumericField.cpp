@@ -84,12 +84,20 @@ void NumericField::FitShownTexts() {
   // The line edit's own inner margin (2 pixels a side), the caret, the frame the style draws.
   constexpr int kInnerMargins = 2 * 2 + 1;
   const QMargins margins = textMargins();
-  const int inner = ShownTextWidth(font()) + kInnerMargins + margins.left() + margins.right();
+  // Upright: the italic of out-of-date results must not move the columns.
+  QFont upright = font();
+  upright.setItalic(false);
+  const int inner = ShownTextWidth(upright) + kInnerMargins + margins.left() + margins.right();
   QStyleOptionFrame option;
   initStyleOption(&option);
   const QSize outer = style()->sizeFromContents(QStyle::CT_LineEdit, &option,
                                                 QSize(inner, fontMetrics().height()), this);
   setMinimumWidth(outer.width());
+}
+
+void NumericField::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitShownTexts();
 }
 
 NumericField::~NumericField() {

@@ -102,22 +102,29 @@ TEST_F(DesktopWindowTest, BelowTheSizeItsGroupsNeedItScrollsInsteadOfSqueezing) 
 }
 
 TEST_F(DesktopWindowTest, EveryNumericFieldHasRoomForItsWidestShownText) {
-  FitInto({0, 0, 1366, 768});
-  for (const VariableDef& def : Variables()) {
-    NumericField* field = window->FieldWidget(def.var);
-    SCOPED_TRACE(field->objectName().toStdString());
-    // The text's room as the line edit draws it: its contents less the 2-pixel inner margins.
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.rect = field->rect();
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                       &option, field)
-                                         : 0;
-    const QRect contents =
-        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-    const int room = contents.width() - 2 * 2;
-    for (const char* text : {"2.565021", "0.06337902", "[Must input]"})
-      EXPECT_GE(room, field->fontMetrics().horizontalAdvance(text)) << text;
+  // The program's font, then a larger one: the room follows the font's metrics.
+  for (int pixels : {window->font().pixelSize(), 20}) {
+    SCOPED_TRACE(pixels);
+    QFont font = window->font();
+    font.setPixelSize(pixels);
+    window->setFont(font);
+    FitInto({0, 0, 1920, 1080});
+    for (const VariableDef& def : Variables()) {
+      NumericField* field = window->FieldWidget(def.var);
+      SCOPED_TRACE(field->objectName().toStdString());
+      // The text's room as the line edit draws it: its contents less the 2-pixel inner margins.
+      QStyleOptionFrame option;
+      option.initFrom(field);
+      option.rect = field->rect();
+      option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(
+                                                 QStyle::PM_DefaultFrameWidth, &option, field)
+                                           : 0;
+      const QRect contents =
+          field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+      const int room = contents.width() - 2 * 2;
+      for (const char* text : {"2.565021", "0.06337902", "[Must input]"})
+        EXPECT_GE(room, field->fontMetrics().horizontalAdvance(text)) << text;
+    }
   }
 }
 
