@@ -60,8 +60,8 @@ void ShowForScreenshot(TFormKolvane& window, const ScreenshotRequest& request) {
     // As the window opens on a desktop whose window system does not maximize it.
     FitIntoScreen(window);
   } else {
-    // A fixed size keeps the picture the same on every screen.
-    window.resize(1100, 780);
+    // The size that shows the whole form: the same on every screen with the program's fonts.
+    window.resize(window.sizeHint());
   }
   window.show();
 }

@@ -213,7 +213,8 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   messageLine_->setObjectName("MemoMessage");
   messageLine_->setReadOnly(true);
   messageLine_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  messageLine_->setFixedHeight(55);
+  // A pass writes three lines (start, outcome, checks); all three show whole in any font.
+  messageLine_->setFixedHeight(HeightForLines(*messageLine_, 3));
   messageLine_->setFocusPolicy(Qt::NoFocus);
   QPalette pal = messageLine_->palette();
   pal.setColor(QPalette::Text, Qt::blue);

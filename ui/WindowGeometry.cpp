@@ -1,7 +1,10 @@
 #include "ui/WindowGeometry.h"
 
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWidget>
+#include <cmath>
 
 namespace kolvane::ui {
 
@@ -14,6 +17,14 @@ QSize ContentScrollArea::sizeHint() const {
   if (!widget()) return QScrollArea::sizeHint();
   const int frame = 2 * frameWidth();
   return widget()->sizeHint() + QSize(frame, frame);
+}
+
+int HeightForLines(const QPlainTextEdit& editor, int lines) {
+  const QMargins margins = editor.contentsMargins();
+  const qreal text =
+      lines * QFontMetricsF(editor.font()).lineSpacing() + 2 * editor.document()->documentMargin();
+  return static_cast<int>(std::ceil(text)) + 2 * editor.frameWidth() + margins.top() +
+         margins.bottom();
 }
 
 void FitIntoArea(QWidget& window, const QRect& available) {

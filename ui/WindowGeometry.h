@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QSize>
 
+class QPlainTextEdit;
+
 namespace kolvane::ui {
 
 // A scroll area that asks for its whole content, so that the window's size hint is the size that
@@ -15,6 +17,9 @@ class ContentScrollArea : public QScrollArea {
   explicit ContentScrollArea(QWidget* parent = nullptr);
   QSize sizeHint() const override;
 };
+
+// The height that shows `lines` whole lines of the editor's text, frame and margins included.
+int HeightForLines(const QPlainTextEdit& editor, int lines);
 
 // The smallest the window may be made.
 inline constexpr QSize kMinimumWindowSize{640, 480};

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <vector>
 
@@ -167,6 +169,15 @@ TEST_F(DesktopWindowTest, F5ComputesTheCaseAgainAsItStands) {
   QTest::keyClick(window->FieldWidget(Var::Denv), Qt::Key_F5);
   EXPECT_NE(window->Form().Field(Var::Uf).Text(), before);
   EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(DesktopWindowTest, TheMessageLineShowsAPasssThreeLinesWhole) {
+  RunSieveCase();
+  QPlainTextEdit* messages = window->MessageLine();
+  ASSERT_EQ(messages->document()->blockCount(), 3);
+  const QTextCursor last(messages->document()->findBlockByNumber(2));
+  EXPECT_LE(messages->cursorRect(last).bottom(), messages->viewport()->height());
+  EXPECT_EQ(messages->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DesktopWindowTest, HoverTextsSayWhatAFieldIsAndWhereItsValueCameFrom) {
