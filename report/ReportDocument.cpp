@@ -75,7 +75,7 @@ void KeepWithPicture(QTextDocument& document, int headingBlock) {
   QTextCursor(heading).setBlockFormat(format);
 }
 
-// A PDF writer on `buffer` for A4 pages with the report's margins.
+// A4 pages with the report's margins, at the screen's resolution.
 void SetUpWriter(QPdfWriter& writer, QPageLayout::Orientation orientation) {
   writer.setResolution(kPdfDpi);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,

@@ -91,6 +91,30 @@ TEST_F(ReportPdfTest, ReportPagesAreA4WithTheTextAndBothPicturesAtTheirSize) {
   EXPECT_NEAR(plan.height(), planSize.height(), 2);
 }
 
+TEST_F(ReportPdfTest, AHeadingNeverEndsAPageWithoutItsPicture) {
+  // Reports of growing length move the plan's heading down the first page and over its end.
+  bool headingLeftFirstPage = false;
+  for (int extra = 20; extra <= 50; extra += 3) {
+    SCOPED_TRACE(extra);
+    Report longer = kReport;
+    for (int i = 0; i < extra; ++i)
+      longer.push_back(
+          {FormatFieldLine("备注", std::to_string(i), "", 0), kDefaultHalfPoints, false, true});
+    const QByteArray bytes = ReportPdf(*ReportDocument(longer), Filled({419, 260}, kDiagramColour),
+                                       Filled({185, 185}, kPlanColour));
+    test::WriteBytes(dir / "long.pdf", bytes.toStdString());
+    Load(dir / "long.pdf");
+    int headingPage = -1;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+      if (test::PageText(pdf, page).contains("塔板布置图:")) headingPage = page;
+    ASSERT_GE(headingPage, 0);
+    headingLeftFirstPage |= headingPage > 0;
+    const QRect plan = test::ColourBox(test::RenderPage(pdf, headingPage), kPlanColour);
+    EXPECT_NEAR(plan.height(), 185, 2);
+  }
+  EXPECT_TRUE(headingLeftFirstPage);
+}
+
 TEST_F(ReportPdfTest, TheUsersDocumentStaysWithoutThePictures) {
   const auto document = ReportDocument(kReport);
   const QString before = document->toPlainText();
