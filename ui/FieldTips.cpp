@@ -1,7 +1,6 @@
 #include "ui/FieldTips.h"
 
 #include <QStringList>
-#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -175,7 +174,8 @@ QString FieldTip(const TEditD& field) {
   const Var v = def->var;
   QStringList lines;
   lines << QString::fromUtf8(def->caption.data(), static_cast<qsizetype>(def->caption.size())) +
-               QStringLiteral(" ") + QString::fromUtf8(def->stem.data(), def->stem.size()) +
+               QStringLiteral(" ") +
+               QString::fromUtf8(def->stem.data(), static_cast<qsizetype>(def->stem.size())) +
                QStringLiteral("：") + QString::fromUtf8(kSentences[static_cast<int>(v)]);
   if (!field.Enabled()) {
     lines << QStringLiteral("状态：不可用（当前的塔板类型、流型数或浮阀设置不用此项）。");
