@@ -171,7 +171,7 @@ TEST_F(DesktopWindowTest, F5ComputesTheCaseAgainAsItStands) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST_F(DesktopWindowTest, TheMessageLineShowsAPasssThreeLinesWhole) {
+TEST_F(DesktopWindowTest, TheMessageLineShowsAllThreeLinesOfAPass) {
   RunSieveCase();
   QPlainTextEdit* messages = window->MessageLine();
   ASSERT_EQ(messages->document()->blockCount(), 3);

@@ -109,7 +109,7 @@ TEST(QtTranslationsTest, QtsOwnButtonsSpeakChinese) {
   EXPECT_EQ(english.button(QMessageBox::Yes)->text(), "&Yes");
 }
 
-TEST(ColorLegendTest, ExplainsEveryStateAField) {
+TEST(ColorLegendTest, ExplainsEveryStateOfAField) {
   ColorLegendDialog legend;
   const QString all = legend.Entries().join('\n');
   for (int relation = 1; relation <= 7; ++relation)
