@@ -16,6 +16,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
 #include "cli/ProfileInput.h"
+#include "cli/ReportPdf.h"
 #include "core/BuildInfo.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
@@ -48,6 +49,7 @@ struct CalcOptions {
   std::string planFile;         // the tray plan's picture
   std::string reportFile;       // the calculation report (RTF, named .doc)
   bool reportPictures = false;  // the diagram and plan beside the report
+  std::string reportPdfFile;    // the report with its pictures as a PDF
   cli::ProfileChoice profile;   // a tray's loads from a column profile, before the case file
   cli::CaseInput fileInput;     // the case file's lines, applied before the command line's
   cli::CaseInput input;
@@ -60,7 +62,8 @@ struct CalcOptions {
 
   // Pictures are drawn with fonts, which need the GUI application; nothing else does.
   bool DrawsPictures() const {
-    return !diagramFile.empty() || !planFile.empty() || !reportFile.empty();
+    return !diagramFile.empty() || !planFile.empty() || !reportFile.empty() ||
+           !reportPdfFile.empty();
   }
 };
 
@@ -125,7 +128,8 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   if (!o.saveAs.empty()) WriteProjectFile(form, o.saveAs, true);
   // The painter keeps the drawing of an earlier pass: only a pass that succeeded drew this case.
   const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
-  const bool picturesAsked = !o.diagramFile.empty() || !o.planFile.empty() || o.reportPictures;
+  const bool picturesAsked =
+      !o.diagramFile.empty() || !o.planFile.empty() || o.reportPictures || !o.reportPdfFile.empty();
   if (painter) {
     for (const auto& [file, surface] :
          {std::pair{o.diagramFile, &painter->Diagram()}, std::pair{o.planFile, &painter->Plan()}}) {
@@ -136,6 +140,8 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     report::WriteRtf(report::BuildReport(form, env.status), o.reportFile);
     if (o.reportPictures && drawn) SaveReportPictures(*painter, report::PictureBase(o.reportFile));
   }
+  if (!o.reportPdfFile.empty())
+    cli::WriteCaseReportPdf(form, env.status, *painter, drawn, o.reportPdfFile);
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
     if (profile) result["profile"] = cli::ProfileJson(*profile);
@@ -225,6 +231,10 @@ int main(int argc, char** argv) {
       ->add_flag("--pictures", calc.reportPictures,
                  "With --report: also write <base>_L.bmp and <base>_S.bmp beside it")
       ->needs("--report");
+
+  calcCmd->add_option("--report-pdf", calc.reportPdfFile,
+                      "Write the calculation report with the load performance diagram and the "
+                      "tray plan as an A4 PDF");
 
   cli::BatchCommandOptions batch;
   auto* batchCmd = cli::AddBatchCommand(app, batch);

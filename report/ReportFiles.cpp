@@ -2,11 +2,24 @@
 
 namespace kolvane::report {
 
-std::string DefaultReportName(const std::string& projectFileName) {
-  if (projectFileName.empty()) return "_R.doc";
+namespace {
+
+std::string NameAfterProject(const std::string& projectFileName, const char* ending) {
+  if (projectFileName.empty()) return ending;
   std::filesystem::path base = projectFileName;
   base.replace_extension();
-  return base.string() + "_R.doc";
+  return base.string() + ending;
+}
+
+FileDialogRequest PdfDialog(const char* title, const std::string& fileName,
+                            const std::filesystem::path& programDir) {
+  return {title, "PDF文件(*.pdf)|*.pdf", "pdf", programDir.string(), fileName, true};
+}
+
+}  // namespace
+
+std::string DefaultReportName(const std::string& projectFileName) {
+  return NameAfterProject(projectFileName, "_R.doc");
 }
 
 FileDialogRequest ReportSaveDialog(const std::string& projectFileName,
@@ -17,6 +30,17 @@ FileDialogRequest ReportSaveDialog(const std::string& projectFileName,
           programDir.string(),
           DefaultReportName(projectFileName),
           true};
+}
+
+FileDialogRequest ReportPdfDialog(const std::string& projectFileName,
+                                  const std::filesystem::path& programDir) {
+  return PdfDialog("导出报表PDF文件", NameAfterProject(projectFileName, "_R.pdf"), programDir);
+}
+
+FileDialogRequest DiagramPdfDialog(const std::string& projectFileName,
+                                   const std::filesystem::path& programDir) {
+  return PdfDialog("导出负荷性能图PDF文件", NameAfterProject(projectFileName, "_L.pdf"),
+                   programDir);
 }
 
 std::filesystem::path PictureBase(const std::filesystem::path& reportFile) {

@@ -15,6 +15,13 @@ std::string DefaultReportName(const std::string& projectFileName);
 FileDialogRequest ReportSaveDialog(const std::string& projectFileName,
                                    const std::filesystem::path& programDir);
 
+// The save dialogs of the report's PDF ("_R.pdf") and of the load diagram's ("_L.pdf"), named
+// after the project as the report is.
+FileDialogRequest ReportPdfDialog(const std::string& projectFileName,
+                                  const std::filesystem::path& programDir);
+FileDialogRequest DiagramPdfDialog(const std::string& projectFileName,
+                                   const std::filesystem::path& programDir);
+
 // Where the pictures beside a saved report go: the report path without its extension and
 // without a trailing "_R" (either case). Append "_L.bmp", "_S.bmp", "_A.bmp".
 std::filesystem::path PictureBase(const std::filesystem::path& reportFile);

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-pdf-dev libqt6pdfwidgets6
+  qt6-base-dev qt6-pdf-dev libqt6pdfwidgets6 qt6-translations-l10n
   libcairo2-dev libpango1.0-dev
   zlib1g-dev libsimpleini-dev libcpp-httplib-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -5,9 +5,11 @@
 #include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QPixmap>
+#include <QScreen>
 
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowGeometry.h"
 
 namespace kolvane::ui {
 
@@ -44,16 +46,23 @@ QPixmap GrabRendered(HelpViewer& viewer) {
 }  // namespace
 
 std::optional<ScreenshotRequest> TakeScreenshotRequest(QStringList& args) {
-  if (args.size() < 3 || (args[1] != "--screenshot" && args[1] != "--screenshot-help"))
+  if (args.size() < 3 || (args[1] != "--screenshot" && args[1] != "--screenshot-help" &&
+                          args[1] != "--screenshot-screen"))
     return std::nullopt;
-  ScreenshotRequest request{args[2], args[1] == "--screenshot-help"};
+  ScreenshotRequest request{args[2], args[1] == "--screenshot-help",
+                            args[1] == "--screenshot-screen"};
   args.remove(1, 2);
   return request;
 }
 
-void ShowForScreenshot(TFormKolvane& window) {
-  // A fixed size keeps the picture the same on every screen.
-  window.resize(1100, 780);
+void ShowForScreenshot(TFormKolvane& window, const ScreenshotRequest& request) {
+  if (request.wholeScreen) {
+    // As the window opens on a desktop whose window system does not maximize it.
+    FitIntoScreen(window);
+  } else {
+    // The size that shows the whole form: the same on every screen with the program's fonts.
+    window.resize(window.sizeHint());
+  }
   window.show();
 }
 
@@ -75,6 +84,11 @@ bool SaveScreenshot(TFormKolvane& window, const ScreenshotRequest& request) {
       QApplication::processEvents();
       shot = GrabRendered(*viewer);
     }
+  }
+  if (shot.isNull() && request.wholeScreen && window.screen()) {
+    window.raise();
+    QApplication::processEvents();
+    shot = window.screen()->grabWindow(0);
   }
   if (shot.isNull()) shot = window.grab();
   const bool saved = shot.save(request.file);

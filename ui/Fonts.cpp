@@ -1,6 +1,7 @@
 #include "ui/Fonts.h"
 
 #include "chart/PinnedFonts.h"
+#include "report/ReportDocument.h"
 
 namespace kolvane::ui {
 
@@ -13,15 +14,11 @@ QFont ProgramFont() {
 }
 
 QStringList ReportFamilies() {
-  chart::RegisterChartFonts();
-  return {QStringLiteral("宋体"), QStringLiteral("Noto Sans Mono CJK SC")};
+  return report::ReportFamilies();
 }
 
 QFont ReportFont() {
-  QFont font;
-  font.setFamilies(ReportFamilies());
-  font.setPixelSize(14);
-  return font;
+  return report::ReportFont();
 }
 
 }  // namespace kolvane::ui

@@ -34,14 +34,17 @@
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
+#include "ui/ColorLegendDialog.h"
 #include "ui/Fonts.h"
 #include "ui/HelpViewer.h"
 #include "ui/LinkDialogs.h"
 #include "ui/NumericField.h"
+#include "ui/PdfCommands.h"
 #include "ui/ReportView.h"
 #include "ui/SettingsDialog.h"
 #include "ui/StaleResults.h"
 #include "ui/ToolbarIcons.h"
+#include "ui/WindowGeometry.h"
 
 namespace kolvane::ui {
 
@@ -67,7 +70,6 @@ bool ChangesNumber(const QKeyEvent* key) {
   return c == ' ' || c == '+' || c == '-' || c.isDigit() || c == 'E' || c == 'e';
 }
 
-constexpr const char* kNoPrinter = "没有可用的打印机";
 constexpr const char* kPrintFailed = "打印失败";
 constexpr const char* kPublisherNotice = "kolvane — 塔板流体力学计算";
 
@@ -184,28 +186,35 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
 
   auto* central = new QWidget(this);
   auto* rows = new QVBoxLayout(central);
-  auto* top = new QHBoxLayout;
-  rows->addLayout(top, 1);
-  pages_ = new QTabWidget(central);
+  // Below the size the groups need, the pages and pictures scroll; the message line stays.
+  auto* scroll = new ContentScrollArea(central);
+  scroll->setObjectName("MainScroll");
+  auto* content = new QWidget;
+  auto* top = new QHBoxLayout(content);
+  top->setContentsMargins(0, 0, 0, 0);
+  rows->addWidget(scroll, 1);
+  pages_ = new QTabWidget(content);
   top->addWidget(pages_, 1);
   auto* right = new QVBoxLayout;
   top->addLayout(right);
   BuildPages();
-  auto* trayPages = new QTabWidget(central);
+  auto* trayPages = new QTabWidget(content);
   auto* trayPage = new QWidget;
   trayPages->addTab(trayPage, "塔板");
   BuildTrayGroup(trayPage);
   right->addWidget(trayPages);
-  diagram_ = new QLabel(central);
+  diagram_ = new QLabel(content);
   diagram_->setFixedSize(kLoadDiagramWidth, kLoadDiagramHeight);
   right->addWidget(diagram_);
   right->addStretch();
+  scroll->setWidget(content);
 
   messageLine_ = new QPlainTextEdit(central);
   messageLine_->setObjectName("MemoMessage");
   messageLine_->setReadOnly(true);
   messageLine_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  messageLine_->setFixedHeight(55);
+  // A pass writes three lines (start, outcome, checks); all three show whole in any font.
+  messageLine_->setFixedHeight(HeightForLines(*messageLine_, 3));
   messageLine_->setFocusPolicy(Qt::NoFocus);
   QPalette pal = messageLine_->palette();
   pal.setColor(QPalette::Text, Qt::blue);
@@ -229,6 +238,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   rows->addWidget(panel1);
   form_.MemoMessage().SetObserver([this] { ShowMessages(); });
   setCentralWidget(central);
+  setMinimumSize(kMinimumWindowSize);
 
   for (int i = 0; i < 3; ++i) {
     statusPanels_[i] = new QLabel(this);
@@ -495,12 +505,16 @@ void TFormKolvane::BuildMenus() {
     return NewAction(name, text, hint, icon, std::move(run));
   };
   auto separator = [this] { fileMenuModel_.items.push_back({"-", 0, {}}); };
-  fixed("MFNew", "&N 新建", "新建", "new", guarded([this] { commands_.MFNewClick(); }));
-  fixed("MFOpen", "&O 打开", "打开", "open", guarded([this] { commands_.MFOpenClick(true); }));
+  fixed("MFNew", "&N 新建", "新建", "new", guarded([this] { commands_.MFNewClick(); }))
+      ->setShortcut(QKeySequence::New);
+  fixed("MFOpen", "&O 打开", "打开", "open", guarded([this] { commands_.MFOpenClick(true); }))
+      ->setShortcut(QKeySequence::Open);
   separator();
   saveAction_ =
       fixed("MFSave", "&S 保存", "保存", nullptr, guarded([this] { commands_.MFSaveClick(); }));
-  fixed("MFAs", "&A 另存为", "另存为", "saveAs", guarded([this] { commands_.MFAsClick(); }));
+  saveAction_->setShortcut(QKeySequence::Save);
+  fixed("MFAs", "&A 另存为", "另存为", "saveAs", guarded([this] { commands_.MFAsClick(); }))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   fixed("MFTemp", "&T 存为模板", "存为模板", "saveTemplate",
         guarded([this] { commands_.MFTempClick(); }));
   separator();
@@ -520,21 +534,32 @@ void TFormKolvane::BuildMenus() {
   tools->addSeparator();
   tools->addAction(
       NewAction("MUSet", "&M 系统设置", "系统设置", "settings", [this] { Settings(); }));
+  QAction* recalc =
+      NewAction("MURecalc", "&C 重新计算", "重新计算", nullptr, [this] { RecalcForSettings(); });
+  recalc->setShortcut(QKeySequence(Qt::Key_F5));
+  tools->addAction(recalc);
 
   QMenu* report = menuBar()->addMenu("&R 报表");
   report->addAction(
       NewAction("MRSimple", "&M 生成报表", "生成报表", "makeReport", [this] { ShowReportPage(); }));
   report->addAction(NewAction("MRSave", "&S 保存报表 ", "保存报表", "saveReport",
                               guarded([this] { MRSaveClick(); })));
+  report->addAction(
+      NewAction("MRPdf", "&F 导出PDF", "导出PDF", "exportPdf", guarded([this] { MRPdfClick(); })));
+  report->addAction(NewAction("MRPdfLoad", "&L 导出负荷性能图PDF", "导出负荷性能图PDF", nullptr,
+                              guarded([this] { MRPdfLoadClick(); })));
   report->addSeparator();
   report->addAction(NewAction("MRPrintRep", "&P 打印报表", "打印报表", "printReport",
                               guarded([this] { MRPrintRepClick(); })));
+  actions_.at("MRPrintRep")->setShortcut(QKeySequence::Print);
   report->addAction(NewAction("MRPrintLoad", "&D 打印负荷性能图", "打印负荷性能图", "printDiagram",
                               [this] { PrintLoadDiagram(); }));
 
   menuBar()->addAction("&A 关于", this, [this] { About(); });
   QMenu* help = menuBar()->addMenu("&H 帮助");
   help->addAction("&D 帮助文档", this, [this] { ShowManual(); })->setObjectName("MHPDF");
+  help->addAction("&L 字段颜色说明", this, [this] { ShowColorLegend(this); })
+      ->setObjectName("MHLegend");
   help->addAction("&A 关于Kolvane", this, [this] { About(); });
   menuBar()->addAction("&E 结束", this, [this] { Exit(); });
 }
@@ -573,7 +598,7 @@ void TFormKolvane::BuildToolBar() {
   toolBar_->addSeparator();
   add({"MUD0", "MURD0", "MUProii", "MUHysys", "MUSet"});
   toolBar_->addSeparator();
-  add({"MRSimple", "MRSave", "MRPrintRep", "MRPrintLoad"});
+  add({"MRSimple", "MRSave", "MRPdf", "MRPrintRep", "MRPrintLoad"});
   toolBar_->addSeparator();
   toolBar_->addAction(NewAction("SBClear", "清除光标处数据", "清除光标处数据", "clearField",
                                 [this] { ClearField(); }));
@@ -587,6 +612,7 @@ void TFormKolvane::Settings() {
   dialog.exec();
 }
 
+// Also F5: the case computed again as it stands.
 void TFormKolvane::RecalcForSettings() {
   form_.SetRecalcPending(true);
   // A pass that failed on the same form may succeed with the new settings.
@@ -594,14 +620,14 @@ void TFormKolvane::RecalcForSettings() {
   LeaveField();
 }
 
-template <class F>
-void TFormKolvane::WithPrinter(F&& print) {
+template <class F, class G>
+void TFormKolvane::WithPrinter(F&& print, G&& exportPdf) {
   if (printer) {
     print(*printer);
     return;
   }
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    host_.MessageBox({kNoPrinter, "", MsgIcon::Warning});
+    if (OfferPdfWithoutPrinter(host_)) Guarded(exportPdf);
     return;
   }
   QPrinter defaultPrinter;
@@ -609,10 +635,12 @@ void TFormKolvane::WithPrinter(F&& print) {
 }
 
 void TFormKolvane::PrintLoadDiagram() {
-  WithPrinter([this](QPrinter& target) {
-    QtChartPrinter chartPrinter(target);
-    painter_.Graph().GraphPrint(chartPrinter);
-  });
+  WithPrinter(
+      [this](QPrinter& target) {
+        QtChartPrinter chartPrinter(target);
+        painter_.Graph().GraphPrint(chartPrinter);
+      },
+      [this] { MRPdfLoadClick(); });
 }
 
 void TFormKolvane::PageControl1Change(int index) {
@@ -644,10 +672,25 @@ void TFormKolvane::MRSaveClick() {
 }
 
 void TFormKolvane::MRPrintRepClick() {
-  WithPrinter([this](QPrinter& target) {
-    PrintReport(*report_->document(), target);
-    if (target.printerState() == QPrinter::Error) throw std::runtime_error(kPrintFailed);
-  });
+  WithPrinter(
+      [this](QPrinter& target) {
+        PrintReport(*report_->document(), target);
+        if (target.printerState() == QPrinter::Error) throw std::runtime_error(kPrintFailed);
+      },
+      [this] { MRPdfClick(); });
+}
+
+void TFormKolvane::MRPdfClick() {
+  // A report never made would give an empty page; one the user edited is kept as it is.
+  if (report_->document()->isEmpty()) MRSimpleClick();
+  // The pictures show the case as it is now.
+  env_.loadDiagramPaint();
+  ExportReportPdf(host_, *report_->document(), painter_, commands_.ProjectFileName(), programDir_);
+}
+
+void TFormKolvane::MRPdfLoadClick() {
+  env_.loadDiagramPaint();
+  ExportDiagramPdf(host_, painter_, commands_.ProjectFileName(), programDir_);
 }
 
 HelpViewer* TFormKolvane::ManualWindow() const {

@@ -74,6 +74,9 @@ class TFormKolvane : public QMainWindow {
   void MRSimpleClick();
   void MRSaveClick();
   void MRPrintRepClick();
+  // The report with its pictures, and the load diagram alone, as PDF files.
+  void MRPdfClick();
+  void MRPdfLoadClick();
   // When set, printouts go to this printer instead of the default one.
   QPrinter* printer = nullptr;
   // Shows the control, switching to its page, and gives it the focus.
@@ -117,9 +120,9 @@ class TFormKolvane : public QMainWindow {
   void PageControl1Change(int index);
   // The menu's and toolbar's report command: the report page, with a fresh report.
   void ShowReportPage();
-  // Runs a printout on the chosen or the default printer; says so when there is none.
-  template <class F>
-  void WithPrinter(F&& print);
+  // Runs a printout on the chosen or the default printer; where there is none, offers the PDF.
+  template <class F, class G>
+  void WithPrinter(F&& print, G&& exportPdf);
   // The help commands: the menu item, F1 in a field, what's-this.
   void ShowManual();
   void FieldHelp(const NumericField& field);

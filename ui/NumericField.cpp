@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "chart/xycommon.h"
 #include "core/CalcErrors.h"
 #include "core/Numbers.h"
+#include "ui/FieldTips.h"
 #include "ui/StaleResults.h"
 
 namespace kolvane::ui {
@@ -41,7 +45,21 @@ QPixmap HatchOver(const QColor& base) {
   return tile;
 }
 
+// The widest texts a field shows while not focused: seven significant digits, the leading zeros
+// of a small number, the mark of a missing input. The rare exponent forms ("1.234568E-0006") may
+// still be cut; the focused field shows them whole.
+constexpr const char* kWidestShownTexts[] = {"2.565021", "0.06337902", "-0.06337902",
+                                             "[Must input]"};
+
 }  // namespace
+
+int NumericField::ShownTextWidth(const QFont& font) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const char* text : kWidestShownTexts)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(text)));
+  return widest;
+}
 
 QColor ShownColor(TColor colour, QPalette::ColorRole systemRole) {
   if (colour == clWindow) return QApplication::palette().color(QPalette::Base);
@@ -58,7 +76,28 @@ NumericField::NumericField(TEditD& model, const PassStatus& status, std::functio
   connect(this, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetText(text.toStdString()); });
   model_.SetObserver([this] { Refresh(); });
+  FitShownTexts();
   Refresh();
+}
+
+void NumericField::FitShownTexts() {
+  // The line edit's own inner margin (2 pixels a side), the caret, the frame the style draws.
+  constexpr int kInnerMargins = 2 * 2 + 1;
+  const QMargins margins = textMargins();
+  // Upright: the italic of out-of-date results must not move the columns.
+  QFont upright = font();
+  upright.setItalic(false);
+  const int inner = ShownTextWidth(upright) + kInnerMargins + margins.left() + margins.right();
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QSize outer = style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                QSize(inner, fontMetrics().height()), this);
+  setMinimumWidth(outer.width());
+}
+
+void NumericField::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitShownTexts();
 }
 
 NumericField::~NumericField() {
@@ -77,7 +116,7 @@ void NumericField::Refresh() {
   notANumber_ = !notANumber.isEmpty();
   outOfDate_ = !stale.isEmpty();
   QStringList hints;
-  for (const QString& hint : {notANumber, stale})
+  for (const QString& hint : {FieldTip(model_), notANumber, stale})
     if (!hint.isEmpty()) hints << hint;
   setToolTip(hints.join('\n'));
   if (font().italic() != outOfDate_) {

@@ -29,6 +29,8 @@ class NumericField : public QLineEdit {
   ~NumericField() override;
 
   TEditD& Model() const { return model_; }
+  // The width of the widest text a field shows while not focused, in `font`.
+  static int ShownTextWidth(const QFont& font);
   void Refresh();
   // The marks Refresh last drew.
   bool MarkedOutOfDate() const { return outOfDate_; }
@@ -38,8 +40,11 @@ class NumericField : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Wide enough for every shown text, whatever the font.
+  void FitShownTexts();
   TEditD& model_;
   const PassStatus& status_;
   std::function<void()> onLeave_;

@@ -52,6 +52,11 @@ TFormPickList::TFormPickList(const QString& caption, const QString& prompt,
 
   connect(list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { edit_->setText(item->text()); });
+  // A double-click takes the entry and answers at once.
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    edit_->setText(item->text());
+    accept();
+  });
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -7,24 +7,13 @@
 #include <QTextEdit>
 #include <cmath>
 
-#include "ui/Fonts.h"
+#include "report/ReportDocument.h"
 
 namespace kolvane::ui {
 
 namespace {
 
 constexpr const char* kPrintJob = "计算报表";
-
-QTextCharFormat LineFormat(const report::ReportLine& line) {
-  QTextCharFormat format;
-  // A default line carries no format of its own, so it follows the view's font.
-  if (line.halfPoints == report::kDefaultHalfPoints && !line.bold) return format;
-  format.setFontFamilies(ReportFamilies());
-  format.setFontPointSize(line.halfPoints / 2.0);
-  format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-  format.setForeground(Qt::black);
-  return format;
-}
 
 int HalfPoints(const QTextCharFormat& format) {
   // Only styled runs carry a size; pasted text comes in plain and takes the format around it.
@@ -58,20 +47,7 @@ void AppendRun(report::Report& out, const QString& text, const QTextCharFormat& 
 
 void ShowReport(QTextEdit& view, const report::Report& report) {
   view.clear();
-  QTextCursor cursor(view.document());
-  cursor.beginEditBlock();
-  for (size_t i = 0; i < report.size(); ++i) {
-    const report::ReportLine& line = report[i];
-    const bool paragraphStart = i == 0 || report[i - 1].paragraphEnd;
-    if (i > 0 && paragraphStart) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    const QTextCharFormat format = LineFormat(line);
-    // An empty line keeps its format on the paragraph, where typing into it picks it up.
-    if (line.text.empty() && paragraphStart)
-      cursor.setBlockCharFormat(format);
-    else
-      cursor.insertText(QString::fromStdString(line.text), format);
-  }
-  cursor.endEditBlock();
+  report::FillDocument(*view.document(), report);
   view.moveCursor(QTextCursor::Start);
   view.ensureCursorVisible();
 }

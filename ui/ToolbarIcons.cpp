@@ -144,6 +144,21 @@ const std::map<QString, Draw>& Glyphs() {
          Lines(p, r, 4);
          Disk(p, QRectF(15, 15, 15, 15));
        }},
+      {"exportPdf",
+       [](QPainter& p) {
+         const QRectF r(6, 2, 20, 27);
+         Page(p, r);
+         Lines(p, QRectF(r.left(), r.top(), r.width(), 14), 2);
+         // A red band with "PDF", as the files' icons have it.
+         p.setBrush(QColor(200, 40, 40));
+         p.drawRect(QRectF(3, 16, 26, 10));
+         QFont font = chart::PinnedFont(QStringLiteral("Arial"));
+         font.setBold(true);
+         font.setPixelSize(9);
+         p.setFont(font);
+         p.setPen(Qt::white);
+         p.drawText(QRectF(3, 16, 26, 10), Qt::AlignCenter, QStringLiteral("PDF"));
+       }},
       {"printReport",
        [](QPainter& p) {
          Printer(p);

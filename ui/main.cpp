@@ -19,6 +19,8 @@
 #include "ui/MainWindow.h"
 #include "ui/ProjectArgument.h"
 #include "ui/QtHost.h"
+#include "ui/QtTranslations.h"
+#include "ui/WindowGeometry.h"
 
 using namespace kolvane;
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kAppTitle);
   QApplication::setFont(ui::ProgramFont());
+  ui::InstallQtTranslations(app);
 
   QStringList args = QApplication::arguments();
   const std::optional<ui::ScreenshotRequest> screenshot = ui::TakeScreenshotRequest(args);
@@ -60,9 +63,12 @@ int main(int argc, char** argv) {
   ui::TFormKolvane window(params, *cfactor, host, programDir);
   host.focusRouter = [&window](const TComponent& c) { window.FocusComponent(c); };
   if (screenshot)
-    ui::ShowForScreenshot(window);
-  else
+    ui::ShowForScreenshot(window, *screenshot);
+  else {
+    // Where the window system does not maximize, the window still fits the screen.
+    ui::FitIntoScreen(window);
     window.showMaximized();
+  }
   if (args.size() >= 2) {
     std::vector<std::string> rest;
     for (qsizetype i = 1; i < args.size(); ++i)

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/Gbk.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/PdfPictures.h"
+#include "tests/support/PdfReading.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -109,6 +112,37 @@ TEST(ReportCli, PicturesOnlyOfACaseWhoseLastPassSucceeded) {
       std::filesystem::remove_all(dir.Path());
       std::filesystem::create_directory(dir.Path());
     }
+  }
+}
+
+TEST(ReportCli, ReportPdfHoldsTheReportAndThePicturesOfACaseThatCompleted) {
+  struct Case {
+    const char* args;
+    int status;
+    std::vector<QSize> pictures;
+  } cases[] = {
+      {"", 0, {{419, 260}, {185, 185}}},
+      // Without the plate thickness the case does not complete: the report goes alone.
+      {" --set TTD=", 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ScratchDir dir;
+    const auto file = dir / "r.pdf";
+    auto r = kolvane::test::RunCli(kExample + c.args + " --report-pdf '" + file.string() + "'");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(Count(r.err, "no picture is written"), c.pictures.empty() ? 1 : 0) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(kolvane::test::ImageObjectSizes(ReadBytes(file)), c.pictures);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(QString::fromStdString(file.string())), QPdfDocument::Error::None);
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+      text += kolvane::test::PageText(pdf, page);
+    EXPECT_TRUE(text.contains("筛板塔流体力学计算报告"));
+    EXPECT_TRUE(text.contains("气相密度")) << text.toStdString();
+    EXPECT_EQ(text.contains("负荷性能图:"), !c.pictures.empty());
+    EXPECT_EQ(text.contains("塔板布置图:"), !c.pictures.empty());
   }
 }
 

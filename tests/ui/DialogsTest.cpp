@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <filesystem>
 
 #include "settings/UnitParams.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/TestFiles.h"
+#include "ui/ColorLegendDialog.h"
 #include "ui/PickListDialog.h"
 #include "ui/QtHost.h"
+#include "ui/QtTranslations.h"
 #include "ui/SettingsDialog.h"
 
 namespace kolvane::ui {
@@ -55,6 +61,61 @@ TEST(PickListDialogTest, CancelRejects) {
   dialog.LEPickStr()->setText("160");
   QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(PickListDialogTest, DoubleClickingAnEntryAcceptsIt) {
+  // Double-clicking one entry after typing another: the entry clicked is the answer.
+  TFormPickList dialog("t", "p", kPitches, "75");
+  dialog.show();
+  dialog.LEPickStr()->setText("160");
+  QListWidget* list = dialog.PickListBox();
+  const QPoint at = list->visualItemRect(list->item(2)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.PickStr(), "125");
+}
+
+TEST(QtTranslationsTest, QtsOwnButtonsSpeakChinese) {
+  QTranslator* translator = InstallQtTranslations(*qApp);
+  ASSERT_NE(translator, nullptr) << "Qt's zh_CN translations (qt6-translations-l10n) are missing";
+  struct Case {
+    QMessageBox::StandardButton button;
+    const char* chinese;
+  } cases[] = {{QMessageBox::Yes, "是"},
+               {QMessageBox::No, "否"},
+               {QMessageBox::Cancel, "取消"},
+               {QMessageBox::Ok, "确定"}};
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel |
+                         QMessageBox::Ok);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chinese);
+    ASSERT_NE(box.button(c.button), nullptr);
+    EXPECT_TRUE(box.button(c.button)->text().contains(QString::fromUtf8(c.chinese)))
+        << box.button(c.button)->text().toStdString();
+  }
+  // Qt's own file dialog too.
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  auto* lookIn = files.findChild<QLabel*>("lookInLabel");
+  ASSERT_NE(lookIn, nullptr);
+  EXPECT_TRUE(lookIn->text().contains(QStringLiteral("查找"))) << lookIn->text().toStdString();
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+  QMessageBox english;
+  english.setStandardButtons(QMessageBox::Yes);
+  EXPECT_EQ(english.button(QMessageBox::Yes)->text(), "&Yes");
+}
+
+TEST(ColorLegendTest, ExplainsEveryStateOfAField) {
+  ColorLegendDialog legend;
+  const QString all = legend.Entries().join('\n');
+  for (int relation = 1; relation <= 7; ++relation)
+    EXPECT_TRUE(all.contains(QStringLiteral("由关系%1求出").arg(relation))) << relation;
+  for (const char* state : {"白色：输入", "银灰色：由公式算出", "结果已过期", "不是数字", "不可用"})
+    EXPECT_TRUE(all.contains(QString::fromUtf8(state))) << state;
 }
 
 // Presses a button of the modal pick list once it is up.

@@ -196,22 +196,25 @@ TEST_F(MainWindowTest, MenusCarryTheCommandCaptionsInOrder) {
   ASSERT_NE(Menu("&U 工具"), nullptr);
   EXPECT_EQ(Captions(Menu("&U 工具")->actions()),
             QStringList({"&D 指定塔径", "&R 圆整塔径", "&P 链接PROII", "&H 链接Hysys", "-",
-                         "&M 系统设置"}));
+                         "&M 系统设置", "&C 重新计算"}));
   ASSERT_NE(Menu("&R 报表"), nullptr);
   EXPECT_EQ(Captions(Menu("&R 报表")->actions()),
-            QStringList({"&M 生成报表", "&S 保存报表 ", "-", "&P 打印报表", "&D 打印负荷性能图"}));
+            QStringList({"&M 生成报表", "&S 保存报表 ", "&F 导出PDF", "&L 导出负荷性能图PDF", "-",
+                         "&P 打印报表", "&D 打印负荷性能图"}));
   ASSERT_NE(Menu("&H 帮助"), nullptr);
-  EXPECT_EQ(Captions(Menu("&H 帮助")->actions()), QStringList({"&D 帮助文档", "&A 关于Kolvane"}));
+  EXPECT_EQ(Captions(Menu("&H 帮助")->actions()),
+            QStringList({"&D 帮助文档", "&L 字段颜色说明", "&A 关于Kolvane"}));
 }
 
 TEST_F(MainWindowTest, ToolBarHasTheButtonsInOrderWithTheirHints) {
   QStringList hints;
   for (QAction* a : window->ToolBar()->actions())
     hints << (a->isSeparator() ? QString("-") : a->toolTip());
-  EXPECT_EQ(hints,
-            QStringList({"新建", "打开", "保存", "另存为", "存为模板", "-", "指定塔径", "圆整塔径",
-                         " 链接PROII", " 链接Hysys", "系统设置", "-", "生成报表", "保存报表",
-                         "打印报表", "打印负荷性能图", "-", "清除光标处数据", "这是什么？"}));
+  EXPECT_EQ(hints, QStringList({"新建",           "打开",       "保存",           "另存为",
+                                "存为模板",       "-",          "指定塔径",       "圆整塔径",
+                                " 链接PROII",     " 链接Hysys", "系统设置",       "-",
+                                "生成报表",       "保存报表",   "导出PDF",        "打印报表",
+                                "打印负荷性能图", "-",          "清除光标处数据", "这是什么？"}));
   // The menu item waits for a change; the button saves at any time.
   EXPECT_FALSE(window->SaveAction()->isEnabled());
   EXPECT_TRUE(ToolButton("保存")->isEnabled());
@@ -235,7 +238,7 @@ TEST_F(MainWindowTest, ToolBarButtonsHaveDistinctDrawnIcons) {
       EXPECT_NE(image, other) << hint.toStdString();
     seen.emplace_back(a->toolTip(), image);
   }
-  EXPECT_EQ(seen.size(), 16u);
+  EXPECT_EQ(seen.size(), 17u);
 }
 
 TEST_F(MainWindowTest, HelpMenuWithoutAManualSaysWhereItLooked) {

@@ -14,7 +14,11 @@
 #include <optional>
 #include <string>
 
+#include "diagrams/LoadDiagramPainter.h"
+#include "diagrams/TrayPlan.h"
 #include "report/Report.h"
+#include "tests/support/PdfPictures.h"
+#include "tests/support/PdfReading.h"
 #include "tests/support/ReportPrinting.h"
 #include "tests/support/StrictRtfReader.h"
 #include "tests/support/TestFiles.h"
@@ -209,15 +213,101 @@ TEST_F(ReportCommandsTest, ReportSaysWhenItsResultsAreOutOfDateAndListsTheChecks
   EXPECT_EQ(fresh.back().text, "        降液管停留时间不足 3 s");
 }
 
-TEST_F(ReportCommandsTest, PrintingWithoutAPrinterSaysSo) {
+TEST_F(ReportCommandsTest, PrintingWithoutAPrinterOffersAPdfInstead) {
   // On a machine with a printer this would print on it.
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
-  for (const QString caption : {"&P 打印报表", "&D 打印负荷性能图"}) {
-    host.boxes.clear();
-    ReportItem(caption)->trigger();
-    ASSERT_EQ(host.boxes.size(), 1u) << caption.toStdString();
-    EXPECT_EQ(host.boxes[0].text, "没有可用的打印机");
+  RunSieveCase();
+  struct Case {
+    const char* caption;
+    const char* file;
+    const char* proposed;
+  } cases[] = {{"&P 打印报表", "r.pdf", "_R.pdf"}, {"&D 打印负荷性能图", "l.pdf", "_L.pdf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+      host.boxes.clear();
+      host.fileDialogs.clear();
+      host.answers = {answer};
+      host.fileAnswers = {TempFile(c.file)};
+      ReportItem(c.caption)->trigger();
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_NE(host.boxes[0].text.find("没有可用的打印机"), std::string::npos);
+      EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
+      EXPECT_EQ(host.boxes[0].defaultButton, MsgResult::Yes);
+      const bool yes = answer == MsgResult::Yes;
+      ASSERT_EQ(host.fileDialogs.size(), yes ? 1u : 0u);
+      EXPECT_EQ(std::filesystem::exists(TempFile(c.file)), yes);
+      if (yes) {
+        EXPECT_EQ(host.fileDialogs[0].fileName, c.proposed);
+      }
+    }
   }
+}
+
+TEST_F(ReportCommandsTest, PdfHoldsTheEditedReportWithTheDiagramAndThePlan) {
+  RunSieveCase();
+  window->Commands().SetProjectFileName(TempFile("T1.try"));
+  ReportItem("&M 生成报表")->trigger();
+  window->Report()->setFocus();
+  QTest::keyClick(window->Report(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(window->Report(), " OK");
+  const QString edited = window->Report()->toPlainText();
+  for (QAction* command : {ReportItem("&F 导出PDF"), ToolButton("导出PDF")}) {
+    host.fileDialogs.clear();
+    host.fileAnswers = {TempFile("T1_R.pdf")};
+    command->trigger();
+    EXPECT_TRUE(host.boxes.empty());
+    ASSERT_EQ(host.fileDialogs.size(), 1u);
+    const FileDialogRequest& dialog = host.fileDialogs[0];
+    EXPECT_EQ(dialog.filter, "PDF文件(*.pdf)|*.pdf");
+    EXPECT_EQ(dialog.defaultExt, "pdf");
+    EXPECT_EQ(dialog.fileName, TempFile("T1_R.pdf"));
+    EXPECT_EQ(dialog.initialDir, dir.path().toStdString());
+    EXPECT_TRUE(dialog.overwritePrompt);
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("T1_R.pdf"))), QPdfDocument::Error::None);
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+      text += test::PageText(pdf, page);
+    for (const char* expected : {"筛板塔流体力学计算报告", "气相密度2.8500kg/m", "塔径1m",
+                                 "塔板类型筛板", "OK", "负荷性能图:", "塔板布置图:"}) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    }
+    EXPECT_EQ(test::ImageObjectSizes(test::ReadBytes(TempFile("T1_R.pdf"))),
+              (std::vector<QSize>{{kLoadDiagramWidth, kLoadDiagramHeight},
+                                  {kTrayPlanSize, kTrayPlanSize}}));
+    // The report in the window stays as the user left it.
+    EXPECT_EQ(window->Report()->toPlainText(), edited);
+  }
+}
+
+TEST_F(ReportCommandsTest, PdfOfAReportNeverMadeMakesItAndCancelWritesNothing) {
+  RunSieveCase();
+  host.fileAnswers = {std::nullopt};
+  ReportItem("&F 导出PDF")->trigger();
+  EXPECT_TRUE(FilesInDir().empty());
+  host.fileAnswers = {TempFile("r.pdf")};
+  ReportItem("&F 导出PDF")->trigger();
+  EXPECT_EQ(window->Report()->toPlainText().toStdString(), report::PlainText(Fresh()));
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("r.pdf"))), QPdfDocument::Error::None);
+  EXPECT_TRUE(test::PageText(pdf, 0).contains("筛板塔流体力学计算报告"));
+}
+
+TEST_F(ReportCommandsTest, LoadDiagramPdfIsTheDiagramAloneOnALandscapePage) {
+  RunSieveCase();
+  host.fileAnswers = {TempFile("case_L.pdf")};
+  ReportItem("&L 导出负荷性能图PDF")->trigger();
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_EQ(host.fileDialogs[0].fileName, "_L.pdf");
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("case_L.pdf"))), QPdfDocument::Error::None);
+  ASSERT_EQ(pdf.pageCount(), 1);
+  EXPECT_GT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height());
+  EXPECT_EQ(test::ImageObjectSizes(test::ReadBytes(TempFile("case_L.pdf"))),
+            (std::vector<QSize>{{kLoadDiagramWidth, kLoadDiagramHeight}}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/VariableCatalogue.h"
 #include "tests/support/SieveCase.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/FieldTips.h"
 #include "ui/NumericField.h"
 
 namespace kolvane::ui {
@@ -21,6 +22,15 @@ namespace {
 
 class StaleResultsTest : public MainWindowTest {
  protected:
+  // The hover text's marks: what follows the lines on what the field is and where it came from.
+  static QString Marks(const NumericField* w) {
+    const QString about = FieldTip(w->Model());
+    const QString tip = w->toolTip();
+    EXPECT_TRUE(tip.startsWith(about)) << tip.toStdString();
+    // The line break between the two parts, when there are marks.
+    return tip.mid(about.size() + (tip.size() > about.size() ? 1 : 0));
+  }
+
   // As a pass ends: the calculation records how, then tells the window.
   void EndPass(PassOutcome outcome, std::string reason = {},
                std::vector<std::string> designChecks = {}) {
@@ -81,10 +91,10 @@ TEST_F(StaleResultsTest, UnfinishedPassMarksEveryResultAndTheStatusBarUntilAPass
       EXPECT_EQ(w->palette().brush(QPalette::Base).style() == Qt::TexturePattern, isResult)
           << def.stem;
       if (isResult) {
-        EXPECT_TRUE(w->toolTip().startsWith("结果已过期：上次计算未完成")) << def.stem;
-        EXPECT_TRUE(w->toolTip().contains(c.shown)) << def.stem;
+        EXPECT_TRUE(Marks(w).startsWith("结果已过期：上次计算未完成")) << def.stem;
+        EXPECT_TRUE(Marks(w).contains(c.shown)) << def.stem;
       } else {
-        EXPECT_TRUE(w->toolTip().isEmpty()) << def.stem;
+        EXPECT_TRUE(Marks(w).isEmpty()) << def.stem;
       }
       // The colour still says who computed the field, in the model and on the screen.
       EXPECT_EQ(w->palette().color(QPalette::Base), ShownColor(model.Color(), QPalette::Base))
@@ -100,7 +110,7 @@ TEST_F(StaleResultsTest, UnfinishedPassMarksEveryResultAndTheStatusBarUntilAPass
     EXPECT_FALSE(w->MarkedOutOfDate()) << def.stem;
     EXPECT_FALSE(w->font().italic()) << def.stem;
     EXPECT_EQ(w->palette().brush(QPalette::Base).style(), Qt::SolidPattern) << def.stem;
-    EXPECT_TRUE(w->toolTip().isEmpty()) << def.stem;
+    EXPECT_TRUE(Marks(w).isEmpty()) << def.stem;
   }
   EXPECT_EQ(ModelColours(), colours);
 }
@@ -123,7 +133,7 @@ TEST_F(StaleResultsTest, MarkSurvivesTheFieldsRedrawsAndFollowsWhatIsAResult) {
   model.SetReadOnly(false);
   EXPECT_FALSE(d->MarkedOutOfDate());
   EXPECT_FALSE(d->font().italic());
-  EXPECT_TRUE(d->toolTip().isEmpty());
+  EXPECT_TRUE(Marks(d).isEmpty());
 }
 
 // Values the program filled in on its own are no results of the inputs either once a pass
@@ -158,7 +168,7 @@ TEST_F(StaleResultsTest, ProgramFilledValuesAreMarkedAsResults) {
     EXPECT_FALSE(w->MarkedOutOfDate());
     EndPass(PassOutcome::Stopped, "液泛!");
     EXPECT_TRUE(w->MarkedOutOfDate());
-    EXPECT_TRUE(w->toolTip().startsWith("结果已过期：上次计算未完成"));
+    EXPECT_TRUE(Marks(w).startsWith("结果已过期：上次计算未完成"));
     EndPass(PassOutcome::Succeeded);
     EXPECT_FALSE(w->MarkedOutOfDate());
   }
@@ -192,19 +202,19 @@ TEST_F(StaleResultsTest, FieldThatIsNoNumberIsMarkedAtOnceWithTheReason) {
     EXPECT_EQ(w->MarkedNotANumber(), c.marked);
     EXPECT_EQ(w->palette().color(QPalette::Text), c.marked ? QColor(Qt::red) : ink);
     if (!c.marked) {
-      EXPECT_TRUE(w->toolTip().isEmpty()) << w->toolTip().toStdString();
+      EXPECT_TRUE(Marks(w).isEmpty()) << Marks(w).toStdString();
     }
     for (const QString& hint : c.hints)
-      EXPECT_TRUE(w->toolTip().contains(hint)) << w->toolTip().toStdString();
+      EXPECT_TRUE(Marks(w).contains(hint)) << Marks(w).toStdString();
   }
   // Typed: marked while still in the field, cleared once it is put right.
   Type(Var::HT, "abc");
   ASSERT_TRUE(w->hasFocus());
   EXPECT_TRUE(w->MarkedNotANumber());
-  EXPECT_TRUE(w->toolTip().contains("'abc' 不是数字"));
+  EXPECT_TRUE(Marks(w).contains("'abc' 不是数字"));
   Type(Var::HT, "1.5");
   EXPECT_FALSE(w->MarkedNotANumber());
-  EXPECT_TRUE(w->toolTip().isEmpty());
+  EXPECT_TRUE(Marks(w).isEmpty());
   EXPECT_EQ(w->palette().color(QPalette::Text), ink);
 }
 
@@ -220,7 +230,7 @@ TEST_F(StaleResultsTest, NoNumberReadFromAProjectFileIsMarked) {
   Item(window->FileMenu(), "&O 打开")->trigger();
   ASSERT_EQ(window->Form().Field(Var::HT).Text(), "0,45");
   EXPECT_TRUE(window->FieldWidget(Var::HT)->MarkedNotANumber());
-  EXPECT_TRUE(window->FieldWidget(Var::HT)->toolTip().contains("'0,45' 不是数字"));
+  EXPECT_TRUE(Marks(window->FieldWidget(Var::HT)).contains("'0,45' 不是数字"));
 }
 
 }  // namespace

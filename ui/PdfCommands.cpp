@@ -1,0 +1,33 @@
+#include "ui/PdfCommands.h"
+
+#include "report/ReportDocument.h"
+#include "report/ReportFiles.h"
+
+namespace kolvane::ui {
+
+namespace {
+
+constexpr const char* kNoPrinterOfferPdf = "没有可用的打印机。\n要改为导出PDF文件吗？";
+
+}  // namespace
+
+void ExportReportPdf(Host& host, const QTextDocument& report, const LoadDiagramPainter& painter,
+                     const std::string& projectFileName, const std::filesystem::path& programDir) {
+  const auto chosen = host.SaveFileDialog(report::ReportPdfDialog(projectFileName, programDir));
+  if (!chosen) return;
+  report::WriteReportPdf(report, painter.Diagram().Image(), painter.Plan().Image(), *chosen);
+}
+
+void ExportDiagramPdf(Host& host, const LoadDiagramPainter& painter,
+                      const std::string& projectFileName, const std::filesystem::path& programDir) {
+  const auto chosen = host.SaveFileDialog(report::DiagramPdfDialog(projectFileName, programDir));
+  if (!chosen) return;
+  report::WriteDiagramPdf(painter.Diagram().Image(), *chosen);
+}
+
+bool OfferPdfWithoutPrinter(Host& host) {
+  return host.MessageBox({kNoPrinterOfferPdf, "", MsgIcon::Question, MsgButtons::YesNo,
+                          MsgResult::Yes}) == MsgResult::Yes;
+}
+
+}  // namespace kolvane::ui

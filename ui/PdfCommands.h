@@ -1,0 +1,26 @@
+#pragma once
+// The PDF commands of the report menu: the report with its pictures, and the load performance
+// diagram alone. They stand in for the print commands where no printer is installed.
+#include <filesystem>
+#include <string>
+
+#include "core/Host.h"
+#include "diagrams/LoadDiagramPainter.h"
+
+class QTextDocument;
+
+namespace kolvane::ui {
+
+// Asks for the file, then writes the report as it stands (the user's edits included) with the
+// diagram and the tray plan as they are drawn. Cancelling writes nothing.
+void ExportReportPdf(Host& host, const QTextDocument& report, const LoadDiagramPainter& painter,
+                     const std::string& projectFileName, const std::filesystem::path& programDir);
+
+// Asks for the file, then writes the load performance diagram alone.
+void ExportDiagramPdf(Host& host, const LoadDiagramPainter& painter,
+                      const std::string& projectFileName, const std::filesystem::path& programDir);
+
+// Says that no printer is installed and asks whether a PDF should be written instead.
+bool OfferPdfWithoutPrinter(Host& host);
+
+}  // namespace kolvane::ui
