@@ -71,7 +71,7 @@ void DrawRatingChart(chart::XyGraph& g, chart::ChartSurface& s, const ColumnRati
   if (std::isfinite(rating.design.designFlood)) {
     highest = std::max(highest, rating.design.designFlood);
   }
-  g.GraphXAxis(clBlue, "百分数 (%)", 0, 0, std::ceil(highest * 1.1 / 10) * 10, 10, 5, true, false,
+  g.GraphXAxis(clBlue, "百分数 (%)", 0, 0, std::ceil(highest * 1.1 / 10) * 10, 10, 5, false, false,
                true, 2);
   // The vertical axis is declared in the background colour, so it takes no labels of its own:
   // the stages are labelled below, with positive numbers.
@@ -93,10 +93,10 @@ void DrawRatingChart(chart::XyGraph& g, chart::ChartSurface& s, const ColumnRati
   s.font.color = clBlue;
   s.TextOut(4, area->Top() - s.TextHeight("级") - 4, "级");
 
-  VerticalLine(g, s, 100, yLow, yHigh, clRed, PenStyle::Dash, "100%");
+  VerticalLine(g, s, 100, yLow, yHigh, clRed, PenStyle::Solid, "100%");
   if (std::isfinite(rating.design.designFlood) && rating.design.designFlood < xHigh) {
     VerticalLine(g, s, rating.design.designFlood, yLow, yHigh, kDesignColour, PenStyle::Dot,
-                 "设计 " + FormatGeneral(rating.design.designFlood, 4, 0) + "%");
+                 "设计泛点率 " + FormatGeneral(rating.design.designFlood, 4, 0) + "%");
   }
   Series(g, s, rating, kFloodColour, 1, [](const StageResult& r) { return r.percentFlood; });
   Series(g, s, rating, kDowncomerColour, 3, [](const StageResult& r) { return r.downcomerFlood; });
