@@ -1,5 +1,6 @@
 #include "rating/RatingOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DesignChecks.h"
@@ -23,14 +24,18 @@ constexpr QuantityDef kQuantities[] = {
     {Quantity::LowerLimit, "lowerLimit", "操作下限", "%", 1},
 };
 
-// Pads to a column width counted in characters, CJK characters two wide as terminals show them.
-std::string Pad(const std::string& s, size_t width) {
+// Terminal cells of a text: CJK characters take two.
+size_t Cells(const std::string& s) {
   size_t cells = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
+  for (unsigned char c : s) {
     if ((c & 0xC0) == 0x80) continue;
     cells += c >= 0xE0 ? 2 : 1;
   }
+  return cells;
+}
+
+std::string Pad(const std::string& s, size_t width) {
+  const size_t cells = Cells(s);
   return cells >= width ? s + " " : s + std::string(width - cells, ' ');
 }
 
@@ -173,25 +178,29 @@ void PrintRatingTable(const ColumnRating& rating, std::ostream& out) {
   const RatingDesign& d = rating.design;
   out << "全塔校核: " << rating.column << " (" << rating.file << "), " << d.trayType << ", 塔径 "
       << Cell(1000 * d.diameter, 0) << " mm\n\n";
-  constexpr size_t kWidth = 10;
+  // Each column as wide as its caption or unit, and at least as a number with its mark.
+  std::vector<size_t> widths;
+  for (const QuantityDef& def : kQuantities)
+    widths.push_back(std::max({Cells(def.caption), Cells(def.unit), size_t{8}}) + 2);
   out << Pad("级", 5);
-  for (const QuantityDef& def : kQuantities)
-    out << Pad(def.caption, kWidth + 4);
+  for (size_t q = 0; q < widths.size(); ++q)
+    out << Pad(kQuantities[q].caption, widths[q]);
   out << "状态\n" << Pad("", 5);
-  for (const QuantityDef& def : kQuantities)
-    out << Pad(def.unit, kWidth + 4);
+  for (size_t q = 0; q < widths.size(); ++q)
+    out << Pad(kQuantities[q].unit, widths[q]);
   out << '\n';
   const double residenceMin = rating.residenceMin;
   for (const StageResult& r : rating.stages) {
     out << Pad(std::to_string(r.stage), 5);
-    for (const QuantityDef& def : kQuantities) {
+    for (size_t q = 0; q < widths.size(); ++q) {
+      const QuantityDef& def = kQuantities[q];
       std::string cell =
           r.Rated() || def.quantity == Quantity::Vapour || def.quantity == Quantity::Liquid
               ? Cell(QuantityValue(r, def.quantity), def.decimals)
               : "-";
       // A failing value is starred, as the window marks its cell.
       if (QuantityFails(r, def.quantity, residenceMin)) cell += " *";
-      out << Pad(cell, kWidth + 4);
+      out << Pad(cell, widths[q]);
     }
     out << StatusText(r) << '\n';
   }
