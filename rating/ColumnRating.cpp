@@ -135,6 +135,10 @@ RatingDesign DesignFromForm(const KolvaneForm& form, bool opened) {
   design.passes = Value(copy, Var::DCN);
   design.trayType = copy.TrayType().Text();
   design.diameterFixed = FixDiameter(copy, design.floodResult);
+  // Without a diameter every stage would size its own column instead of rating this one.
+  if (!design.floodResult) {
+    throw std::invalid_argument("设计没有塔径 DD: 请先计算设计, 全塔校核按设计的塔径进行");
+  }
   design.diameter = Value(copy, Var::D);
   if (design.diameterFixed) {
     design.notices.push_back(kDiameterTakenAsItStands +

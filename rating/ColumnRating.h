@@ -39,7 +39,7 @@ struct RatingDesign {
   // nothing changes).
   bool opened = true;
   bool diameterFixed = false;  // the diameter was computed from the percent of flood
-  // The design holds a diameter: the stages compute the percent of flood at it.
+  // The stages compute the percent of flood at the diameter (always, once made).
   bool floodResult = false;
   double diameter = kNoValue;        // m
   double designFlood = kNoValue;     // the design's own percent of flood, when it holds one
@@ -49,6 +49,7 @@ struct RatingDesign {
 };
 
 // The design as the form holds it now (the window's case, an opened project or template).
+// std::invalid_argument when it has no diameter to rate at.
 RatingDesign DesignFromForm(const KolvaneForm& form, bool opened);
 // A project (.try) opened as Open does, or a template (.trt, any case) started as New does.
 // std::invalid_argument when it is no project file.

@@ -21,6 +21,7 @@
 #include "rating/RatingOutput.h"
 #include "settings/UnitParams.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/SieveCase.h"
 #include "tests/support/TestFiles.h"
 
 namespace kolvane::rating {
@@ -291,6 +292,13 @@ TEST(StageRangeText, ParsedOrRefused) {
 
 TEST_F(Rating, ARangeWithoutStagesIsRefused) {
   EXPECT_THROW(Rate(kDesign, kTies, 1, {40, 50}), links::ProfileError);
+}
+
+TEST(RatingDesignTest, ADesignWithoutDiameterIsRefused) {
+  // Typed in but never computed: each stage would size a column of its own.
+  KolvaneForm form;
+  test::EnterSieveCase(form);
+  EXPECT_THROW(DesignFromForm(form, true), std::invalid_argument);
 }
 
 TEST(RateColumnCli, OutputAndExitStatus) {
