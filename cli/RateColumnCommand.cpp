@@ -46,6 +46,9 @@ CLI::App* AddRateColumnCommand(CLI::App& app, RateColumnOptions& o) {
   auto* cmd = app.add_subcommand("rate-column",
                                  "Rate a tray design at every stage of a column's tray profile");
   cmd->footer(kRateColumnHelp);
+  app.footer(app.get_footer() +
+             "\nExit status of rate-column: 0 every rated stage done and passing its design "
+             "checks; 1 an error; 2 some stage stopped, did not complete or failed a check.");
   cmd->add_option("design", o.design, "Project (.try) or template (.trt) of the tray design")
       ->required()
       ->check(CLI::ExistingFile);
