@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "links/SimulatorLinks.h"
 #include "rating/ColumnRating.h"
 #include "rating/RatingOutput.h"
 #include "report/Report.h"
@@ -170,6 +171,21 @@ TEST_F(ColumnRatingPageTest, ReportExportAndAStageMadeTheMainCase) {
   // The percent of flood the specify-diameter command finds is the rating's, but for the
   // diameter's rounding to whole millimetres.
   EXPECT_NEAR(form.Field(Var::kf).ValueSI(), stage.percentFlood, 0.1);
+}
+
+TEST_F(ColumnRatingPageTest, TakesTheProfileOpenInTheLinks) {
+  page->OpenProfile(KOLVANE_EXAMPLES "/columns.json");
+  ASSERT_EQ(page->Columns()->count(), 2);
+  // None open in the links: it says so and the page keeps its profile.
+  page->UseLinkedProfile();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "链接中没有打开的塔板剖面");
+  EXPECT_EQ(page->Columns()->count(), 2);
+  window->Links().session.Open(kProfile);
+  page->UseLinkedProfile();
+  EXPECT_EQ(page->Columns()->count(), 1);
+  EXPECT_EQ(page->Columns()->currentText(), "T-301");
+  EXPECT_EQ(page->LastStage()->value(), 30);
 }
 
 }  // namespace
