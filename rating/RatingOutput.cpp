@@ -251,7 +251,10 @@ nlohmann::json RatingJson(const ColumnRating& rating) {
           {"column", rating.column},
           {"design",
            {{"trayType", d.trayType},
-            {"diameterMm", number(1000 * d.diameter)},
+            // As the table writes it: 1632, not 1632.0000000000002.
+            {"diameterMm", std::isfinite(d.diameter)
+                               ? number(ParseNumber(FormatStored(1000 * d.diameter)))
+                               : number(kNoValue)},
             {"designFlood", number(d.designFlood)},
             {"diameterFixed", d.diameterFixed},
             {"passes", number(d.passes)}}},
