@@ -195,8 +195,11 @@ ColumnRatingPage::ColumnRatingPage(KolvaneForm& form, const TFormParams& params,
   connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
   auto* png = new QPushButton("保存图表(PNG)...", this);
   connect(png, &QPushButton::clicked, this, [this] { SaveChart(); });
+  auto* print = new QPushButton("打印图表", this);
+  connect(print, &QPushButton::clicked, this, [this] { PrintChart(); });
   exportRow->addWidget(csv);
   exportRow->addWidget(png);
+  exportRow->addWidget(print);
   exportRow->addStretch();
   rows->addLayout(exportRow);
   SetRunning(false);
@@ -446,6 +449,14 @@ void ColumnRatingPage::SaveChart() {
   auto chosen = host_.SaveFileDialog({"保存图表", "PNG 图片(*.png)|*.png", "png", "", "", true});
   if (!chosen) return;
   host_.ShowingErrors([&] { chart::SavePicture(surface_->Image(), *chosen); });
+}
+
+void ColumnRatingPage::PrintChart() {
+  if (!result_ || !surface_) {
+    host_.ShowMessage("还没有完成的全塔校核");
+    return;
+  }
+  if (printChart) printChart(graph_);
 }
 
 void ColumnRatingPage::AppendToReport(report::Report& report) const {

@@ -48,6 +48,8 @@ class ColumnRatingPage : public QWidget {
 
   // A stage made the main case; the window writes its loads and runs the passes.
   std::function<void(const rating::ColumnRating&, const rating::StageResult&)> makeMainCase;
+  // Prints the chart on the window's printer, as the load performance diagram prints.
+  std::function<void(chart::XyGraph& graph)> printChart;
 
   // Reads the profile and offers its columns; the host shows why a file cannot be used.
   void OpenProfile(const std::string& file);
@@ -59,6 +61,7 @@ class ColumnRatingPage : public QWidget {
   bool Running() const { return worker_.joinable(); }
   void ExportCsv();
   void SaveChart();
+  void PrintChart();
   // The last rating that ran to its end, or nullptr.
   const rating::ColumnRating* Result() const { return result_.get(); }
   // The report's section of the last rating; nothing before one ran.

@@ -441,6 +441,12 @@ void TFormKolvane::BuildPages() {
                                      const rating::StageResult& stage) {
     Guarded([&] { MakeStageMainCase(env_, rating, stage); });
   };
+  ratingPage_->printChart = [this](chart::XyGraph& graph) {
+    WithPrinter([&graph](QPrinter& target) {
+      QtChartPrinter chartPrinter(target);
+      graph.GraphPrint(chartPrinter);
+    });
+  };
   pages_->addTab(ratingPage_, "全塔校核");
 }
 

@@ -158,6 +158,10 @@ TEST_F(ColumnRatingPageTest, ReportExportAndAStageMadeTheMainCase) {
   page->SaveChart();
   EXPECT_EQ(test::ReadBytes(csv), rating::RatingCsv(*page->Result()));
   EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(480, 600));
+  // Printed as the load performance diagram prints.
+  auto printer = PdfPrinter("rating.pdf");
+  page->PrintChart();
+  EXPECT_GT(std::filesystem::file_size(TempFile("rating.pdf")), 1000u);
 
   // Stage 20: its loads in the main case, at the diameter the rating kept.
   const rating::StageResult& stage = page->Result()->stages[19];
