@@ -26,20 +26,21 @@ namespace kolvane::rating {
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kGravity = 9.80665;  // m/s2
 
-// What is said once when the design's diameter followed its percent of flood; the diameter
-// follows it.
+// What is said once when the design's diameter followed its percent of flood; the diameter in
+// millimetres follows it.
 inline constexpr const char* kDiameterTakenAsItStands =
     "设计的塔径由泛点率计算, 全塔校核按现有塔径进行, 泛点率为各级的结果: 塔径 ";
 
 // The design every stage starts from: the form's state as a project file holds it, with the
-// diameter made an input where the design computed it.
+// diameter an input as it stands and the percent of flood left to the relations.
 struct RatingDesign {
   std::string record;  // form record text (what a project file holds, uncompressed)
   // Settled as kolvane-cli calc settles an opened project (two passes) or a new case (until
   // nothing changes).
   bool opened = true;
   bool diameterFixed = false;  // the diameter was computed from the percent of flood
-  // The stages compute the percent of flood at the diameter (always, once made).
+  // The stages compute the percent of flood at the diameter: a project file cannot hold the
+  // percent of flood as a result, so each stage's form is told (set on every design made).
   bool floodResult = false;
   double diameter = kNoValue;        // m
   double designFlood = kNoValue;     // the design's own percent of flood, when it holds one
@@ -149,7 +150,7 @@ ColumnRating RateColumn(const RatingDesign& design, const links::ProfileColumn& 
                         const StageRange& range, const SettingsSource& settings,
                         const RatingOptions& options);
 
-// One stage as a worker rates it: exposed for the tests and the window's double-click.
+// One stage as a worker rates it.
 StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& column,
                       const links::ProfileStage& stage, const SettingsSource& settings,
                       CapacityFactorSource& cfactor);
