@@ -115,9 +115,9 @@ int GoverningStage(const rating::Governing& g, Quantity q) {
 
 }  // namespace
 
-ColumnRatingPage::ColumnRatingPage(KolvaneForm& form, const TFormParams& params,
+ColumnRatingPage::ColumnRatingPage(const CalcEnv& env, const TFormParams& params,
                                    links::SimulatorLinks& links, Host& host, QWidget* parent)
-    : QWidget(parent), form_(form), params_(params), links_(links), host_(host) {
+    : QWidget(parent), env_(env), params_(params), links_(links), host_(host) {
   setObjectName("ColumnRatingPage");
   auto* rows = new QVBoxLayout(this);
 
@@ -271,7 +271,14 @@ void ColumnRatingPage::Run() {
   }
   host_.ShowingErrors([&] {
     // Read on this thread: the workers see a copy of the case and of the settings.
-    auto design = std::make_shared<const rating::RatingDesign>(rating::DesignFromForm(form_, true));
+    rating::RatingDesign made = rating::DesignFromForm(env_.form, true);
+    // The geometry is taken as the window shows it, also when it is marked out of date.
+    if (env_.status.OutOfDate()) {
+      made.notices.insert(made.notices.begin(), std::string(kResultsOutOfDate) + " (" +
+                                                    env_.status.Why() +
+                                                    "): 按窗口中现有的塔径和结构校核");
+    }
+    auto design = std::make_shared<const rating::RatingDesign>(std::move(made));
     std::shared_ptr<const TFormParams> settings = SettingsCopy(params_);
     const std::string url = params_.CapacityFactorURL();
     const rating::StageRange range{std::min(first_->value(), last_->value()),

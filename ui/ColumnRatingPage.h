@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "chart/xygraph.h"
+#include "core/Calculation.h"
 #include "core/Host.h"
 #include "core/KolvaneForm.h"
 #include "links/TrayProfile.h"
@@ -41,7 +42,7 @@ inline const QColor kGoverningCell(255, 235, 156);
 class ColumnRatingPage : public QWidget {
   Q_OBJECT
  public:
-  ColumnRatingPage(KolvaneForm& form, const TFormParams& params, links::SimulatorLinks& links,
+  ColumnRatingPage(const CalcEnv& env, const TFormParams& params, links::SimulatorLinks& links,
                    Host& host, QWidget* parent = nullptr);
   // Cancels a run and waits for its workers.
   ~ColumnRatingPage() override;
@@ -94,7 +95,7 @@ class ColumnRatingPage : public QWidget {
   void SetRunning(bool running);
   const links::ProfileColumn* Column() const;
 
-  KolvaneForm& form_;
+  const CalcEnv& env_;
   const TFormParams& params_;
   links::SimulatorLinks& links_;
   Host& host_;

@@ -436,7 +436,7 @@ void TFormKolvane::BuildPages() {
   });
   pages_->addTab(report_, "简易报表");
 
-  ratingPage_ = new ColumnRatingPage(form_, params_, *links_, host_);
+  ratingPage_ = new ColumnRatingPage(env_, params_, *links_, host_);
   ratingPage_->makeMainCase = [this](const rating::ColumnRating& rating,
                                      const rating::StageResult& stage) {
     Guarded([&] { MakeStageMainCase(env_, rating, stage); });

@@ -177,6 +177,17 @@ TEST_F(ColumnRatingPageTest, ReportExportAndAStageMadeTheMainCase) {
   EXPECT_NEAR(form.Field(Var::kf).ValueSI(), stage.percentFlood, 0.1);
 }
 
+TEST_F(ColumnRatingPageTest, ACaseOutOfDateIsRatedAsShownAndSaysSo) {
+  // A pass that stops leaves the results of the last one on the form, marked out of date.
+  Type(Var::HT, "150");
+  QTest::keyClick(window->FieldWidget(Var::HT), Qt::Key_Return);
+  ASSERT_TRUE(window->Env().status.OutOfDate());
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_FALSE(page->Result()->design.notices.empty());
+  EXPECT_EQ(page->Result()->design.notices[0].rfind("结果已过期", 0), 0u);
+  EXPECT_NE(page->Summary()->text().indexOf("结果已过期"), -1);
+}
+
 TEST_F(ColumnRatingPageTest, TakesTheProfileOpenInTheLinks) {
   page->OpenProfile(KOLVANE_EXAMPLES "/columns.json");
   ASSERT_EQ(page->Columns()->count(), 2);
