@@ -16,6 +16,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
 #include "cli/ProfileInput.h"
+#include "cli/RateColumnCommand.h"
 #include "cli/ReportPdf.h"
 #include "core/BuildInfo.h"
 #include "core/HttpCapacityFactor.h"
@@ -239,7 +240,18 @@ int main(int argc, char** argv) {
   cli::BatchCommandOptions batch;
   auto* batchCmd = cli::AddBatchCommand(app, batch);
 
+  cli::RateColumnOptions rateColumn;
+  auto* rateColumnCmd = cli::AddRateColumnCommand(app, rateColumn);
+
   CLI11_PARSE(app, argc, argv);
+  if (*rateColumnCmd) {
+    try {
+      return cli::RunRateColumnCommand(*rateColumnCmd, rateColumn, ProgramDir(argv[0]));
+    } catch (const std::exception& e) {
+      std::cerr << "kolvane-cli: " << e.what() << '\n';
+      return 1;
+    }
+  }
   if (*batchCmd) {
     try {
       return cli::RunBatchCommand(*batchCmd, batch, ProgramDir(argv[0]));

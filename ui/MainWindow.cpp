@@ -35,6 +35,7 @@
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
 #include "ui/ColorLegendDialog.h"
+#include "ui/ColumnRatingPage.h"
 #include "ui/Fonts.h"
 #include "ui/HelpViewer.h"
 #include "ui/LinkDialogs.h"
@@ -444,6 +445,19 @@ void TFormKolvane::BuildPages() {
     report_->setTextCursor(cursor);
   });
   pages_->addTab(report_, "简易报表");
+
+  ratingPage_ = new ColumnRatingPage(env_, params_, *links_, host_);
+  ratingPage_->makeMainCase = [this](const rating::ColumnRating& rating,
+                                     const rating::StageResult& stage) {
+    Guarded([&] { MakeStageMainCase(env_, rating, stage); });
+  };
+  ratingPage_->printChart = [this](chart::XyGraph& graph) {
+    WithPrinter([&graph](QPrinter& target) {
+      QtChartPrinter chartPrinter(target);
+      graph.GraphPrint(chartPrinter);
+    });
+  };
+  pages_->addTab(ratingPage_, "全塔校核");
 }
 
 void TFormKolvane::BuildTrayGroup(QWidget* page) {
@@ -656,7 +670,9 @@ void TFormKolvane::ShowReportPage() {
 }
 
 void TFormKolvane::MRSimpleClick() {
-  ShowReport(*report_, report::BuildReport(form_, env_.status));
+  report::Report report = report::BuildReport(form_, env_.status);
+  ratingPage_->AppendToReport(report);
+  ShowReport(*report_, report);
 }
 
 void TFormKolvane::MRSaveClick() {

@@ -39,6 +39,7 @@ struct SimulatorLinks;
 namespace kolvane::ui {
 
 class ChoiceBox;
+class ColumnRatingPage;
 class HelpViewer;
 class NumericField;
 class QtManualViewer;
@@ -85,6 +86,7 @@ class TFormKolvane : public QMainWindow {
   HelpViewer* ManualWindow() const;
   const help::HelpManual& Help() const { return *help_; }
   links::SimulatorLinks& Links() { return *links_; }
+  ColumnRatingPage* RatingPage() const { return ratingPage_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +155,7 @@ class TFormKolvane : public QMainWindow {
 
   QTabWidget* pages_ = nullptr;
   QTextEdit* report_ = nullptr;
+  ColumnRatingPage* ratingPage_ = nullptr;
   QPlainTextEdit* messageLine_ = nullptr;
   QLabel* diagram_ = nullptr;
   QLabel* plan_ = nullptr;

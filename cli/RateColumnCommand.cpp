@@ -1,0 +1,112 @@
+#include "cli/RateColumnCommand.h"
+
+#include <QGuiApplication>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "core/HttpCapacityFactor.h"
+#include "links/TrayProfile.h"
+#include "rating/ColumnRating.h"
+#include "rating/RatingChart.h"
+#include "rating/RatingOutput.h"
+#include "settings/UnitParams.h"
+
+namespace kolvane::cli {
+
+namespace {
+
+constexpr const char* kRateColumnHelp =
+    "Rates DESIGN (a project .try, or a template .trt started as New does) at each stage of a "
+    "column of PROFILE: the stage's vapour and liquid mass flow, densities and surface tension "
+    "are written as the links' OK writes them and the passes run as calc runs them. The "
+    "geometry stays as the design has it: a diameter the design computed from its percent of "
+    "flood is taken as it stands (said once on stderr) and the percent of flood becomes a "
+    "result. A condenser, a reboiler and stages without vapour or liquid are listed as not "
+    "rated. Governing stages: the highest percent of flood, downcomer flooding, weeping rate "
+    "(closest to the weeping line) and downcomer backup; of equal values the lower stage number "
+    "governs. The result is the same for any --jobs. Exit status of rate-column: 0 every rated "
+    "stage done and passing its design checks; 1 an error (a file that cannot be read, a column "
+    "or stage range that is not there); 2 some stage stopped, did not complete, ended in an "
+    "error or failed a design check.";
+
+// Fonts need a GUI application (no display); only the chart draws.
+QGuiApplication& GuiApplication() {
+  static int argc = 1;
+  static char name[] = "kolvane-cli";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(argc, argv);
+  return app;
+}
+
+}  // namespace
+
+CLI::App* AddRateColumnCommand(CLI::App& app, RateColumnOptions& o) {
+  auto* cmd = app.add_subcommand("rate-column",
+                                 "Rate a tray design at every stage of a column's tray profile");
+  cmd->footer(kRateColumnHelp);
+  app.footer(app.get_footer() +
+             "\nExit status of rate-column: 0 every rated stage done and passing its design "
+             "checks; 1 an error; 2 some stage stopped, did not complete or failed a check.");
+  cmd->add_option("design", o.design, "Project (.try) or template (.trt) of the tray design")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("profile", o.profile, "Tray profile (.csv or .json)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--column", o.column, "The profile's column (default: its only one)");
+  cmd->add_option("--stages", o.stages, "Stage range such as 2-29, or one stage (default: all)");
+  cmd->add_option("--format", o.format, "table (default), json or csv")
+      ->check(CLI::IsMember({"table", "json", "csv"}));
+  cmd->add_option("--plot", o.plot,
+                  "Write the chart of percent of flood and downcomer flooding against stage "
+                  "(.png, or .bmp)");
+  cmd->add_option("--jobs", o.jobs, "Worker threads (default: one per core)")
+      ->check(CLI::Range(1, 256));
+  cmd->add_option("--params", o.paramsFile, "Settings file (default: Params.ini)");
+  cmd->add_option("--cfactor-url", o.cfactorUrl,
+                  "Capacity-factor service, a connection per worker; empty for the built-in "
+                  "correlation");
+  return cmd;
+}
+
+int RunRateColumnCommand(const CLI::App& command, const RateColumnOptions& o,
+                         const std::filesystem::path& programDir) {
+  const rating::StageRange range = rating::ParseStageRange(o.stages);
+  TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
+                                          : std::filesystem::path(o.paramsFile));
+  if (!params.LoadError().empty()) std::cerr << "kolvane-cli: " << params.LoadError() << '\n';
+  const std::string url =
+      command.count("--cfactor-url") > 0 ? o.cfactorUrl : params.CapacityFactorURL();
+
+  const links::TrayProfileCase profile = links::ReadTrayProfile(o.profile);
+  const links::ProfileColumn& column = rating::ChooseColumn(profile, o.column);
+  const rating::RatingDesign design = rating::DesignFromFile(o.design, params);
+  for (const std::string& notice : design.notices)
+    std::cerr << "kolvane-cli: " << notice << '\n';
+
+  rating::RatingOptions options;
+  options.jobs =
+      o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  options.makeCapacityFactor = [url] { return MakeCapacityFactorSource(url); };
+  rating::ColumnRating result = rating::RateColumn(design, column, range, params, options);
+  result.file = o.profile;
+
+  if (o.format == "json") {
+    std::cout << rating::RatingJson(result).dump(2) << '\n';
+  } else if (o.format == "csv") {
+    std::cout << rating::RatingCsv(result);
+  } else {
+    rating::PrintRatingTable(result, std::cout);
+  }
+  std::cout.flush();
+  if (!std::cout) throw std::runtime_error("cannot write the rating to the standard output");
+  if (!o.plot.empty()) {
+    GuiApplication();
+    rating::SaveRatingChart(result, o.plot);
+  }
+  return result.ExitStatus();
+}
+
+}  // namespace kolvane::cli

@@ -1,0 +1,383 @@
+#include "rating/ColumnRating.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+
+#include "cli/CaseRun.h"
+#include "cli/ConsoleHost.h"
+#include "core/CommonPass.h"
+#include "core/DesignChecks.h"
+#include "core/KolvaneForm.h"
+#include "core/Numbers.h"
+#include "core/RelationSolver.h"
+#include "core/SmithCorrelation.h"
+#include "core/TrayTypePass.h"
+#include "diagrams/LoadDiagramLines.h"
+#include "links/LinkedLoads.h"
+#include "project/ProjectCommands.h"
+#include "project/SaveFormData.h"
+#include "settings/UnitParams.h"
+
+namespace kolvane::rating {
+
+namespace {
+
+// What a project file leaves out.
+const std::vector<std::string> kNotSaved = {"RichEditReport", "MemoMessage"};
+
+// As kolvane-cli calc settles a new case.
+constexpr int kMaxSettlingPasses = 10;
+
+double Value(const KolvaneForm& form, Var v) {
+  const TEditD& f = form.Field(v);
+  return f.Enabled() && f.HoldsNumber() ? f.ValueSI() : kNoValue;
+}
+
+// The diameter becomes an input as it stands (one relation 6 computed from the percent of
+// flood, as a user clears it and types it), and the member of relation 5 the user gave is
+// emptied, so that relation 6 gives the vapour velocity and relation 5 the percent of flood.
+// Returns whether the design was computing its diameter; nothing changes without a diameter.
+bool FixDiameter(KolvaneForm& form, bool& floodResult) {
+  TEditD& D = form.Field(Var::D);
+  floodResult = D.Enabled() && D.HoldsNumber();
+  if (!floodResult) return false;
+  const bool computed = IsCalculated(D);
+  if (computed) {
+    const std::string text = D.Text();
+    ClearComputed(D);
+    D.SetText(text);
+  }
+  for (Var v : {Var::kf, Var::Ur}) {
+    TEditD& f = form.Field(v);
+    if (!IsCalculated(f)) ClearComputed(f);
+  }
+  return computed;
+}
+
+// The five values of one stage, as the links take them from a profile's stage.
+links::StageLoads LoadsOf(const links::ProfileStage& stage) {
+  links::StageLoads loads;
+  loads.vapourStage = loads.liquidStage = stage.number;
+  loads.WvD = stage.vapour.massFlow;
+  loads.DenvD = stage.vapour.density.value_or(0);
+  loads.WlD = stage.liquid.massFlow;
+  loads.DenlD = stage.liquid.density.value_or(0);
+  loads.SlD = stage.liquid.surfaceTension.value_or(0);
+  return loads;
+}
+
+StageState StateOf(PassOutcome outcome) {
+  switch (outcome) {
+    case PassOutcome::Succeeded:
+      return StageState::Done;
+    case PassOutcome::Stopped:
+      return StageState::Stopped;
+    case PassOutcome::Failed:
+      return StageState::Failed;
+    case PassOutcome::Incomplete:
+    case PassOutcome::NotRun:
+      return StageState::Incomplete;
+  }
+  return StageState::Failed;  // not reached; -Wswitch names an outcome missing above
+}
+
+void CollectResults(const KolvaneForm& form, StageResult& r) {
+  r.percentFlood = Value(form, Var::kf);
+  r.downcomerFlood = Value(form, Var::FaF);
+  r.weeping = Value(form, Var::Fall);
+  r.trayDrop = Value(form, Var::hp);
+  r.trayDropKPa = r.trayDrop * Value(form, Var::Denl) * kGravity / 1000;
+  r.backup = Value(form, Var::Hdf);
+  r.residence = Value(form, Var::Tao);
+  r.upperLimit = Value(form, Var::OsU);
+  r.lowerLimit = Value(form, Var::OsD);
+}
+
+// Replaces the governing stage when `value` is strictly higher: stages come in increasing
+// number, so of equal values the lower stage stays.
+void Govern(int& stage, double& highest, const StageResult& r, double value) {
+  if (std::isnan(value)) return;
+  if (stage == 0 || value > highest) {
+    stage = r.stage;
+    highest = value;
+  }
+}
+
+}  // namespace
+
+const char* StateName(StageState state) {
+  switch (state) {
+    case StageState::Done:
+      return "done";
+    case StageState::Stopped:
+      return "stopped";
+    case StageState::Incomplete:
+      return "incomplete";
+    case StageState::Failed:
+      return "error";
+    case StageState::NotRated:
+      return "not rated";
+  }
+  return "error";
+}
+
+RatingDesign DesignFromForm(const KolvaneForm& form, bool opened) {
+  KolvaneForm copy;
+  ApplyFormFileBytes(copy, FormRecordText(form, false, kNotSaved));
+  RatingDesign design;
+  design.opened = opened;
+  design.designFlood = Value(copy, Var::kf);
+  design.passes = Value(copy, Var::DCN);
+  design.trayType = copy.TrayType().Text();
+  design.diameterFixed = FixDiameter(copy, design.floodResult);
+  // Without a diameter every stage would size its own column instead of rating this one.
+  if (!design.floodResult) {
+    throw std::invalid_argument("设计没有塔径 DD: 请先计算设计, 全塔校核按设计的塔径进行");
+  }
+  design.diameter = Value(copy, Var::D);
+  if (design.diameterFixed) {
+    design.notices.push_back(kDiameterTakenAsItStands +
+                             FormatGeneral(design.diameter * 1000, 15, 0) + " mm");
+  }
+  design.record = FormRecordText(copy, false, kNotSaved);
+  return design;
+}
+
+RatingDesign DesignFromFile(const std::string& file, const TFormParams& params) {
+  KolvaneForm form;
+  std::ostream quiet(nullptr);
+  cli::ConsoleHost host(quiet);
+  SmithCapacityFactor cfactor;  // nothing is calculated here
+  CalcEnv env(form, params, host, cfactor);
+  const std::string extension = std::filesystem::path(file).extension().string();
+  const bool isTemplate = SameText(extension, ".trt");
+  bool read;
+  if (isTemplate) {
+    read = cli::StartFreshCase(env, params, file);
+  } else {
+    UpdateTrayControls(env);
+    read = ReadProjectFile(env, file);
+  }
+  if (!read) throw std::invalid_argument("'" + file + "' is no project file");
+  return DesignFromForm(form, !isTemplate);
+}
+
+StageRange ParseStageRange(const std::string& text) {
+  const std::string_view t = Trim(text);
+  if (t.empty()) return {};
+  auto number = [&text](std::string_view part) {
+    const auto n = TryParseInteger(Trim(part));
+    if (!n || *n < 1 || *n > 1000000) {
+      throw std::invalid_argument("--stages: '" + text + "' is no stage range such as 2-29");
+    }
+    return static_cast<int>(*n);
+  };
+  const size_t dash = t.find('-');
+  if (dash == std::string_view::npos) {
+    const int n = number(t);
+    return {n, n};
+  }
+  StageRange range{number(t.substr(0, dash)), number(t.substr(dash + 1))};
+  if (*range.first > *range.last) {
+    throw std::invalid_argument("--stages: '" + text + "' runs from a higher stage to a lower");
+  }
+  return range;
+}
+
+const links::ProfileColumn& ChooseColumn(const links::TrayProfileCase& profile,
+                                         const std::string& name) {
+  std::string names;
+  for (const links::ProfileColumn& column : profile.columns)
+    names += (names.empty() ? "" : ", ") + column.name;
+  if (name.empty()) {
+    if (profile.columns.size() == 1) return profile.columns.front();
+    throw std::invalid_argument("'" + profile.file.string() +
+                                "' holds several columns; choose one with --column: " + names);
+  }
+  if (const links::ProfileColumn* column = profile.FindColumn(name)) return *column;
+  throw std::invalid_argument("'" + profile.file.string() + "' has no column '" + name +
+                              "'; its columns: " + names);
+}
+
+std::string NotRatedReason(const links::ProfileColumn& column, const links::ProfileStage& stage) {
+  if (column.condenser && &stage == &column.stages.front()) return "冷凝器, 不是塔板";
+  if (column.reboiler && &stage == &column.stages.back()) return "再沸器, 不是塔板";
+  if (!(stage.vapour.massFlow > 0)) return "没有气相";
+  if (!(stage.liquid.massFlow > 0)) return "没有液相";
+  return {};
+}
+
+void LoadStageCase(CalcEnv& env, const RatingDesign& design, const links::ProfileStage& stage) {
+  // As an opened project reads: the tray controls of a new window, then the file with the
+  // calculation off.
+  UpdateTrayControls(env);
+  env.calcEnabled = false;
+  const bool read = ApplyFormFileBytes(env.form, design.record);
+  env.calcEnabled = true;
+  if (!read) throw std::invalid_argument("the design is no form record");
+  // The percent of flood is otherwise only the user's to give; at a fixed diameter relation 5
+  // computes it, exactly at that diameter. A project file does not keep this, so the stage's
+  // case is no case to save as it stands.
+  if (design.floodResult) env.F(Var::kf).SetMyResolved(true);
+  const links::StageLoads loads = LoadsOf(stage);
+  auto field = [&env](Var v) { return &env.F(v); };
+  const std::pair<TEditD*, double> values[] = {{field(Var::Wv), loads.WvD},
+                                               {field(Var::Denv), loads.DenvD},
+                                               {field(Var::Wl), loads.WlD},
+                                               {field(Var::Denl), loads.DenlD},
+                                               {field(Var::Sl), loads.SlD}};
+  links::WriteLinkedLoads(env.form, values);
+}
+
+StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& column,
+                      const links::ProfileStage& stage, const SettingsSource& settings,
+                      CapacityFactorSource& cfactor) {
+  StageResult r;
+  r.stage = stage.number;
+  r.loads = LoadsOf(stage);
+  r.reason = NotRatedReason(column, stage);
+  if (!r.reason.empty()) return r;
+  try {
+    KolvaneForm form;
+    std::ostream quiet(nullptr);
+    cli::ConsoleHost host(quiet);
+    CalcEnv env(form, settings, host, cfactor);
+    LoadDiagramLines lines(env);
+    env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
+    LoadStageCase(env, design, stage);
+    cli::CaseRun run(env, host, quiet);
+    run.Settle(design.opened ? 2 : kMaxSettlingPasses, !design.opened);
+    const PassStatus& status = run.Status();
+    r.state = StateOf(status.outcome);
+    r.notices = host.Boxes();
+    r.passes = Value(form, Var::DCN);
+    // The passes rule raises the passes of a heavy liquid load: the tray is then no longer the
+    // design's.
+    if (r.passes != design.passes && !std::isnan(design.passes) && !std::isnan(r.passes)) {
+      r.notices.push_back("流型数由 " + FormatGeneral(design.passes, 15, 0) + " 提高到 " +
+                          FormatGeneral(r.passes, 15, 0));
+    }
+    if (r.state != StageState::Done) {
+      r.reason = status.Why();
+      if (r.reason.empty()) r.reason = kCalcIncomplete;
+      return r;
+    }
+    CollectResults(form, r);
+    for (const std::string& check : status.designChecks) {
+      if (check != kChecksPassed) r.checks.push_back(check);
+    }
+  } catch (const std::exception& e) {
+    r.state = StageState::Failed;
+    r.reason = e.what();
+  }
+  return r;
+}
+
+SectionResult Summarise(const std::vector<StageResult>& stages) {
+  SectionResult s;
+  double flood = 0, downcomer = 0, weeping = 0, backup = 0;
+  for (const StageResult& r : stages) {
+    if (!r.Rated()) {
+      ++s.notRated;
+      continue;
+    }
+    ++s.rated;
+    if (r.Fails()) ++s.failing;
+    if (r.state != StageState::Done) {
+      s.pressureDropComplete = false;
+      continue;
+    }
+    ++s.done;
+    Govern(s.governing.percentFlood, flood, r, r.percentFlood);
+    Govern(s.governing.downcomerFlood, downcomer, r, r.downcomerFlood);
+    Govern(s.governing.weeping, weeping, r, r.weeping);
+    Govern(s.governing.backup, backup, r, r.backup);
+    if (std::isnan(r.trayDrop) || std::isnan(r.trayDropKPa)) {
+      s.pressureDropComplete = false;
+    } else {
+      s.pressureDropMm += 1000 * r.trayDrop;
+      s.pressureDropKPa += r.trayDropKPa;
+    }
+  }
+  return s;
+}
+
+ColumnRating RateColumn(const RatingDesign& design, const links::ProfileColumn& column,
+                        const StageRange& range, const SettingsSource& settings,
+                        const RatingOptions& options) {
+  ColumnRating rating;
+  rating.column = column.name;
+  rating.design = design;
+  rating.residenceMin = settings.DefaultNumber("降液管停留时间");
+  std::vector<const links::ProfileStage*> chosen;
+  for (const links::ProfileStage& stage : column.stages) {
+    if (range.first && stage.number < *range.first) continue;
+    if (range.last && stage.number > *range.last) continue;
+    chosen.push_back(&stage);
+  }
+  if (chosen.empty()) {
+    throw links::ProfileError("塔 '" + column.name + "' 在第 " +
+                              std::to_string(range.first.value_or(0)) + " 至 " +
+                              std::to_string(range.last.value_or(0)) + " 级之间没有级");
+  }
+  // Results go to their stage's slot, whichever worker rates it: the order and the numbers do
+  // not depend on the workers.
+  std::vector<StageResult> results(chosen.size());
+  std::vector<size_t> work;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    results[i].stage = chosen[i]->number;
+    results[i].reason = NotRatedReason(column, *chosen[i]);
+    results[i].loads = LoadsOf(*chosen[i]);
+    if (results[i].reason.empty()) work.push_back(i);
+  }
+  const int total = static_cast<int>(work.size());
+  std::atomic<size_t> next{0};
+  std::atomic<int> finished{0};
+  std::mutex errorMutex;
+  std::exception_ptr error;
+  auto cancelled = [&options] {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+  };
+  auto worker = [&] {
+    try {
+      std::unique_ptr<CapacityFactorSource> cfactor = options.makeCapacityFactor
+                                                          ? options.makeCapacityFactor()
+                                                          : std::make_unique<SmithCapacityFactor>();
+      for (;;) {
+        if (cancelled()) return;
+        const size_t k = next.fetch_add(1);
+        if (k >= work.size()) return;
+        const size_t i = work[k];
+        results[i] = RateStage(design, column, *chosen[i], settings, *cfactor);
+        const int count = finished.fetch_add(1) + 1;
+        if (options.progress) options.progress(count, total);
+      }
+    } catch (...) {
+      std::lock_guard lock(errorMutex);
+      if (!error) error = std::current_exception();
+      next.store(work.size());  // the others stop after their stage
+    }
+  };
+  const int jobs = std::clamp(options.jobs, 1, std::max(1, total));
+  {
+    std::vector<std::jthread> threads;
+    for (int j = 1; j < jobs; ++j)
+      threads.emplace_back(worker);
+    worker();
+  }
+  if (error) std::rethrow_exception(error);
+  if (cancelled()) {
+    rating.cancelled = true;
+    return rating;
+  }
+  rating.stages = std::move(results);
+  rating.section = Summarise(rating.stages);
+  return rating;
+}
+
+}  // namespace kolvane::rating

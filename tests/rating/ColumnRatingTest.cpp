@@ -1,0 +1,347 @@
+// The whole-column rating: each stage as a single calculation of the design would rate it, the
+// stages that are no trays, the governing stages and their ties, the workers, the design's
+// diameter, cancelling, and kolvane-cli rate-column's output and exit status.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <atomic>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "cli/CaseRun.h"
+#include "cli/ConsoleHost.h"
+#include "cli/ProfileInput.h"
+#include "core/KolvaneForm.h"
+#include "core/RelationSolver.h"
+#include "core/SmithCorrelation.h"
+#include "core/TrayTypePass.h"
+#include "diagrams/LoadDiagramLines.h"
+#include "project/ProjectCommands.h"
+#include "rating/ColumnRating.h"
+#include "rating/RatingOutput.h"
+#include "settings/UnitParams.h"
+#include "tests/support/CliRunner.h"
+#include "tests/support/SieveCase.h"
+#include "tests/support/TestFiles.h"
+
+namespace kolvane::rating {
+namespace {
+
+// Sized at the tray above the feed (stage 14) for 60 % of flood, its diameter computed.
+const std::string kDesign = KOLVANE_EXAMPLES "/depropanizer-sieve.try";
+const std::string kProfile = KOLVANE_EXAMPLES "/depropanizer.csv";
+// A condenser, a light tray, two trays with the same heaviest loads, a tray without liquid and
+// a reboiler.
+const std::string kTies = KOLVANE_TEST_DATA "/rating/ties.csv";
+
+class Rating : public ::testing::Test {
+ protected:
+  ColumnRating Rate(const std::string& design, const std::string& profile, int jobs,
+                    StageRange range = {}) {
+    const RatingDesign d = DesignFromFile(design, params);
+    const links::TrayProfileCase p = links::ReadTrayProfile(profile);
+    RatingOptions options;
+    options.jobs = jobs;
+    return RateColumn(d, p.columns.front(), range, params, options);
+  }
+
+  TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
+};
+
+// NaN equals NaN here: a value neither side has.
+void ExpectSame(double expected, double actual, const char* what, int stage) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << what << " of stage " << stage;
+  } else {
+    EXPECT_EQ(expected, actual) << what << " of stage " << stage;
+  }
+}
+
+double Value(const KolvaneForm& form, Var v) {
+  const TEditD& f = form.Field(v);
+  return f.Enabled() && f.HoldsNumber() ? f.ValueSI() : kNoValue;
+}
+
+TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
+  const ColumnRating rating = Rate(kDesign, kProfile, 2);
+  ASSERT_EQ(rating.stages.size(), 30u);
+  int compared = 0;
+  for (const StageResult& r : rating.stages) {
+    if (!r.Rated()) continue;
+    // The design opened as calc opens it; the diameter typed as it stands over the computed
+    // one and the percent of flood let to the relations; the stage's loads as calc --profile
+    // --stage writes them; two passes, as calc settles an opened project.
+    KolvaneForm form;
+    std::ostream quiet(nullptr);
+    cli::ConsoleHost host(quiet);
+    SmithCapacityFactor cfactor;
+    CalcEnv env(form, params, host, cfactor);
+    LoadDiagramLines lines(env);
+    env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
+    UpdateTrayControls(env);
+    ASSERT_TRUE(ReadProjectFile(env, kDesign));
+    const std::string diameter = form.Field(Var::D).Text();
+    ClearComputed(form.Field(Var::D));
+    form.Field(Var::D).SetText(diameter);
+    ClearComputed(form.Field(Var::kf));
+    form.Field(Var::kf).SetMyResolved(true);
+    cli::ApplyProfile(form, {kProfile, "", std::to_string(r.stage)});
+    cli::CaseRun run(env, host, quiet);
+    run.Settle(2, false);
+
+    ASSERT_EQ(run.Status().outcome == PassOutcome::Succeeded, r.state == StageState::Done)
+        << "stage " << r.stage << ": " << r.reason;
+    if (r.state != StageState::Done) continue;
+    ExpectSame(Value(form, Var::kf), r.percentFlood, "percent of flood", r.stage);
+    ExpectSame(Value(form, Var::FaF), r.downcomerFlood, "downcomer flooding", r.stage);
+    ExpectSame(Value(form, Var::Fall), r.weeping, "weeping", r.stage);
+    ExpectSame(Value(form, Var::hp), r.trayDrop, "tray pressure drop", r.stage);
+    ExpectSame(Value(form, Var::Hdf), r.backup, "downcomer backup", r.stage);
+    ExpectSame(Value(form, Var::Tao), r.residence, "residence time", r.stage);
+    ExpectSame(Value(form, Var::OsU), r.upperLimit, "upper limit", r.stage);
+    ExpectSame(Value(form, Var::OsD), r.lowerLimit, "lower limit", r.stage);
+    std::vector<std::string> checks;
+    for (const std::string& line : run.Status().designChecks) {
+      if (line != "设计校核: 全部通过") checks.push_back(line);
+    }
+    EXPECT_EQ(checks, r.checks) << "stage " << r.stage;
+    ++compared;
+  }
+  // Both sections: the trays above the feed pass, those below flood beyond the design limit.
+  EXPECT_EQ(compared, 28);
+  EXPECT_GT(rating.section.failing, 0);
+}
+
+TEST_F(Rating, StagesThatAreNoTraysAreListedWithTheirReason) {
+  const ColumnRating rating = Rate(kDesign, kTies, 1);
+  const struct {
+    int stage;
+    StageState state;
+    const char* reason;
+  } expected[] = {
+      {1, StageState::NotRated, "冷凝器, 不是塔板"},
+      {2, StageState::Done, ""},
+      {3, StageState::Done, ""},
+      {4, StageState::Done, ""},
+      {5, StageState::NotRated, "没有液相"},
+      {6, StageState::NotRated, "再沸器, 不是塔板"},
+  };
+  ASSERT_EQ(rating.stages.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const StageResult& r = rating.stages[i];
+    EXPECT_EQ(r.stage, expected[i].stage);
+    EXPECT_EQ(r.state, expected[i].state) << "stage " << r.stage << ": " << r.reason;
+    EXPECT_EQ(r.reason, expected[i].reason) << "stage " << r.stage;
+    // The loads are shown for every stage, rated or not.
+    EXPECT_GT(r.loads.WvD + r.loads.WlD, 0) << "stage " << r.stage;
+  }
+  EXPECT_EQ(rating.section.rated, 3);
+  EXPECT_EQ(rating.section.notRated, 3);
+}
+
+TEST_F(Rating, OfEqualStagesTheLowerGoverns) {
+  const ColumnRating rating = Rate(kDesign, kTies, 2);
+  const Governing& g = rating.section.governing;
+  // Stages 3 and 4 carry the same heaviest loads.
+  EXPECT_EQ(g.percentFlood, 3);
+  EXPECT_EQ(g.downcomerFlood, 3);
+  EXPECT_EQ(g.backup, 3);
+  // The lightest vapour load comes closest to the weeping line.
+  EXPECT_EQ(g.weeping, 2);
+}
+
+StageResult Done(int stage, double flood, double downcomer, double weeping, double backup) {
+  StageResult r;
+  r.stage = stage;
+  r.state = StageState::Done;
+  r.percentFlood = flood;
+  r.downcomerFlood = downcomer;
+  r.weeping = weeping;
+  r.backup = backup;
+  r.trayDrop = 0.1;
+  r.trayDropKPa = 0.5;
+  return r;
+}
+
+TEST(Summarise, GoverningStagesTiesAndStagesWithoutValues) {
+  StageResult stopped = Done(2, 99, 99, 99, 99);
+  stopped.state = StageState::Stopped;
+  StageResult notRated;
+  notRated.stage = 1;
+  const struct {
+    const char* name;
+    std::vector<StageResult> stages;
+    Governing expected;
+  } cases[] = {
+      {"a tie: the lower stage", {Done(3, 80, 50, 2, 0.3), Done(4, 80, 50, 2, 0.3)}, {3, 3, 3, 3}},
+      {"a strictly higher later stage",
+       {Done(3, 80, 50, 2, 0.3), Done(4, 80.0000001, 51, 2.5, 0.31)},
+       {4, 4, 4, 4}},
+      {"no value: not governing",
+       {Done(3, kNoValue, 50, kNoValue, 0.3), Done(4, 70, kNoValue, kNoValue, 0.2)},
+       {4, 3, 0, 3}},
+      {"stopped and not rated stages never govern",
+       {notRated, stopped, Done(5, 10, 10, 1, 0.1)},
+       {5, 5, 5, 5}},
+      {"nothing done", {notRated, stopped}, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Governing g = Summarise(c.stages).governing;
+    EXPECT_EQ(g.percentFlood, c.expected.percentFlood) << c.name;
+    EXPECT_EQ(g.downcomerFlood, c.expected.downcomerFlood) << c.name;
+    EXPECT_EQ(g.weeping, c.expected.weeping) << c.name;
+    EXPECT_EQ(g.backup, c.expected.backup) << c.name;
+  }
+}
+
+TEST(Summarise, SectionPressureDropCountsTheStagesDone) {
+  StageResult stopped = Done(4, 99, 99, 99, 99);
+  stopped.state = StageState::Stopped;
+  StageResult failing = Done(3, 90, 50, 2, 0.3);
+  failing.checks = {"设计校核: 泛点率 90% 高于 85%"};
+  const SectionResult s = Summarise({Done(2, 50, 40, 1, 0.2), failing, stopped});
+  EXPECT_EQ(s.rated, 3);
+  EXPECT_EQ(s.done, 2);
+  EXPECT_EQ(s.failing, 2);
+  EXPECT_DOUBLE_EQ(s.pressureDropMm, 200);
+  EXPECT_DOUBLE_EQ(s.pressureDropKPa, 1.0);
+  EXPECT_FALSE(s.pressureDropComplete);
+}
+
+TEST_F(Rating, TheSameResultWhateverTheNumberOfWorkers) {
+  const std::string one = RatingJson(Rate(kDesign, kProfile, 1)).dump();
+  for (int jobs : {2, 3})
+    EXPECT_EQ(RatingJson(Rate(kDesign, kProfile, jobs)).dump(), one) << jobs;
+}
+
+TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
+  test::ScratchDir scratch;
+  // The same design with the diameter typed: no notice, the same numbers.
+  const std::string typed = (scratch / "typed.try").string();
+  {
+    KolvaneForm form;
+    std::ostream quiet(nullptr);
+    cli::ConsoleHost host(quiet);
+    SmithCapacityFactor cfactor;
+    CalcEnv env(form, params, host, cfactor);
+    UpdateTrayControls(env);
+    ASSERT_TRUE(ReadProjectFile(env, kDesign));
+    const std::string diameter = form.Field(Var::D).Text();
+    ClearComputed(form.Field(Var::D));
+    form.Field(Var::D).SetText(diameter);
+    WriteProjectFile(form, typed, true);
+  }
+  const struct {
+    std::string design;
+    bool notice;
+  } cases[] = {{kDesign, true}, {typed, false}};
+  const StageRange range{10, 16};
+  const std::string expected = RatingCsv(Rate(kDesign, kProfile, 1, range));
+  for (const auto& c : cases) {
+    const RatingDesign design = DesignFromFile(c.design, params);
+    EXPECT_EQ(design.diameterFixed, c.notice) << c.design;
+    EXPECT_DOUBLE_EQ(design.diameter, 1.632) << c.design;
+    EXPECT_DOUBLE_EQ(design.designFlood, 60) << c.design;
+    ASSERT_EQ(design.notices.size(), c.notice ? 1u : 0u) << c.design;
+    if (c.notice) {
+      EXPECT_EQ(design.notices[0], std::string(kDiameterTakenAsItStands) + "1632 mm");
+    }
+    const ColumnRating rating = Rate(c.design, kProfile, 2, range);
+    EXPECT_EQ(RatingCsv(rating), expected) << c.design;
+    // The design stage: its percent of flood is the design's, but for the diameter's rounding
+    // to whole millimetres.
+    ASSERT_EQ(rating.stages[4].stage, 14);
+    EXPECT_NEAR(rating.stages[4].percentFlood, 60, 0.1);
+  }
+}
+
+TEST_F(Rating, ACancelledRatingHasNoStages) {
+  const RatingDesign design = DesignFromFile(kDesign, params);
+  const links::TrayProfileCase profile = links::ReadTrayProfile(kProfile);
+  std::atomic<bool> cancel{false};
+  std::atomic<int> calls{0};
+  RatingOptions options;
+  options.jobs = 2;
+  options.cancel = &cancel;
+  options.progress = [&](int finished, int total) {
+    EXPECT_EQ(total, 28);
+    EXPECT_LE(finished, total);
+    ++calls;
+    cancel = true;  // after the first stage
+  };
+  const ColumnRating rating = RateColumn(design, profile.columns.front(), {}, params, options);
+  EXPECT_TRUE(rating.cancelled);
+  EXPECT_TRUE(rating.stages.empty());
+  EXPECT_LT(calls.load(), 28);
+}
+
+TEST(StageRangeText, ParsedOrRefused) {
+  const struct {
+    const char* text;
+    std::optional<int> first, last;
+  } ok[] = {{"", {}, {}}, {"2-29", 2, 29}, {" 5 ", 5, 5}, {"3 - 3", 3, 3}};
+  for (const auto& c : ok) {
+    const StageRange r = ParseStageRange(c.text);
+    EXPECT_EQ(r.first, c.first) << c.text;
+    EXPECT_EQ(r.last, c.last) << c.text;
+  }
+  for (const char* bad : {"29-2", "a-b", "0-3", "-3", "2-", "1.5"}) {
+    EXPECT_THROW(ParseStageRange(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(Rating, ARangeWithoutStagesIsRefused) {
+  EXPECT_THROW(Rate(kDesign, kTies, 1, {40, 50}), links::ProfileError);
+}
+
+TEST(RatingDesignTest, ADesignWithoutDiameterIsRefused) {
+  // Typed in but never computed: each stage would size a column of its own.
+  KolvaneForm form;
+  test::EnterSieveCase(form);
+  EXPECT_THROW(DesignFromForm(form, true), std::invalid_argument);
+}
+
+TEST(RateColumnCli, OutputAndExitStatus) {
+  test::ScratchDir scratch;
+  const std::string params = " --params /nonexistent/Params.ini";
+  const std::string files = " '" + kDesign + "' '" + kProfile + "'";
+  const std::string plot = (scratch / "chart.png").string();
+  const struct {
+    std::string args;
+    int status;
+    const char* inOut;  // on stdout, or stderr for a status of 1
+  } cases[] = {
+      // Above the feed every tray passes; below it the percent of flood is above 85 %.
+      {files + " --stages 2-14", 0, "全段压降"},
+      {files + " --plot '" + plot + "'", 2, "泛点率最高: 第 29 级"},
+      {files + " --format csv --stages 15-16", 2, "stage,state,vapourKgH[kg/h]"},
+      {files + " --column T-999", 1, "has no column 'T-999'"},
+      {files + " --stages 40-50", 1, "没有级"},
+      {files + " --stages 9-2", 1, "--stages"},
+      {" '" + kProfile + "' '" + kProfile + "'", 1, "form record"},
+  };
+  for (const auto& c : cases) {
+    const test::CliOutput r = test::RunCli("rate-column" + c.args + params);
+    EXPECT_EQ(r.status, c.status) << c.args << '\n' << r.err;
+    EXPECT_NE((c.status == 1 ? r.err : r.out).find(c.inOut), std::string::npos) << c.args << '\n'
+                                                                                << r.out << r.err;
+  }
+  // The diameter's notice, once; the chart at its size.
+  const test::CliOutput json =
+      test::RunCli("rate-column" + files + " --format json --jobs 2" + params);
+  EXPECT_EQ(json.status, 2);
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["stages"].size(), 30u);
+  EXPECT_EQ(j["section"]["governing"]["percentFlood"], 29);
+  EXPECT_EQ(j["exitStatus"], 2);
+  size_t notices = 0;
+  for (size_t at = 0; (at = json.err.find(kDiameterTakenAsItStands, at)) != std::string::npos; ++at)
+    ++notices;
+  EXPECT_EQ(notices, 1u) << json.err;
+  const QImage chart(QString::fromStdString(plot));
+  EXPECT_EQ(chart.width(), 480);
+  EXPECT_EQ(chart.height(), 600);
+}
+
+}  // namespace
+}  // namespace kolvane::rating

@@ -1,0 +1,207 @@
+// The page 全塔校核 in the window: the example design rated on the example profile on worker
+// threads, the table with its failing cells and governing stages, sorting, a cancelled run
+// that keeps the last table whole, the report's section, export, and a stage made the main case.
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "links/SimulatorLinks.h"
+#include "rating/ColumnRating.h"
+#include "rating/RatingOutput.h"
+#include "report/Report.h"
+#include "tests/support/TestFiles.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/ColumnRatingPage.h"
+
+namespace kolvane::ui {
+namespace {
+
+const std::string kDesign = KOLVANE_EXAMPLES "/depropanizer-sieve.try";
+const std::string kProfile = KOLVANE_EXAMPLES "/depropanizer.csv";
+// Columns of the table: the stage, the quantities in their order, the status.
+constexpr int kFloodColumn = 1 + static_cast<int>(rating::Quantity::PercentFlood);
+constexpr int kBackupColumn = 1 + static_cast<int>(rating::Quantity::Backup);
+constexpr int kWeepingColumn = 1 + static_cast<int>(rating::Quantity::Weeping);
+const int kStatusColumn = 1 + static_cast<int>(rating::Quantities().size());
+
+class ColumnRatingPageTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    window->Commands().SetProjectFileName(kDesign);
+    window->Commands().MFOpenClick(false);
+    page = window->RatingPage();
+    ASSERT_NE(page, nullptr);
+    page->OpenProfile(kProfile);
+  }
+
+  // Runs and waits for the run's end; true when it completed.
+  bool RunToEnd() {
+    QSignalSpy spy(page, &ColumnRatingPage::finished);
+    page->Run();
+    EXPECT_TRUE(page->Running());
+    if (!spy.wait(60000)) return false;
+    return spy.at(0).at(0).toBool();
+  }
+
+  int RowOf(int stage) const {
+    QTableWidget* t = page->Table();
+    for (int row = 0; row < t->rowCount(); ++row)
+      if (t->item(row, 0)->text() == QString::number(stage)) return row;
+    return -1;
+  }
+
+  QStringList TableTexts() const {
+    QStringList texts;
+    QTableWidget* t = page->Table();
+    for (int row = 0; row < t->rowCount(); ++row)
+      for (int column = 0; column < t->columnCount(); ++column)
+        texts << (t->item(row, column) ? t->item(row, column)->text() : QString("<none>"));
+    return texts;
+  }
+
+  ColumnRatingPage* page = nullptr;
+};
+
+TEST_F(ColumnRatingPageTest, RatesTheExampleAndMarksFailingCellsAndGoverningStages) {
+  EXPECT_EQ(window->Pages()->tabText(window->Pages()->indexOf(page)), "全塔校核");
+  EXPECT_EQ(window->Pages()->tabText(window->Pages()->indexOf(page) - 1), "简易报表");
+  EXPECT_EQ(page->Columns()->currentText(), "T-301");
+  EXPECT_EQ(page->FirstStage()->value(), 1);
+  EXPECT_EQ(page->LastStage()->value(), 30);
+  page->SetJobs(2);
+  ASSERT_TRUE(RunToEnd());
+
+  QTableWidget* t = page->Table();
+  ASSERT_EQ(t->rowCount(), 30);
+  EXPECT_EQ(t->item(RowOf(1), kStatusColumn)->text(), "未校核: 冷凝器, 不是塔板");
+  EXPECT_EQ(t->item(RowOf(30), kStatusColumn)->text(), "未校核: 再沸器, 不是塔板");
+  // Above the feed the trays pass; below it their percent of flood is beyond 85 %.
+  const struct {
+    int stage;
+    bool floodFails;
+  } rows[] = {{2, false}, {14, false}, {15, true}, {29, true}};
+  for (const auto& r : rows) {
+    QTableWidgetItem* flood = t->item(RowOf(r.stage), kFloodColumn);
+    EXPECT_EQ(flood->background().color() == kFailingCell, r.floodFails) << r.stage;
+  }
+  // The governing stages: the last tray for flooding and backup; each governing cell is bold,
+  // with its stage's number.
+  const rating::Governing& g = page->Result()->section.governing;
+  EXPECT_EQ(g.percentFlood, 29);
+  EXPECT_EQ(g.backup, 29);
+  const struct {
+    int column;
+    int stage;
+  } governing[] = {
+      {kFloodColumn, g.percentFlood}, {kBackupColumn, g.backup}, {kWeepingColumn, g.weeping}};
+  for (const auto& c : governing) {
+    for (int row = 0; row < t->rowCount(); ++row) {
+      EXPECT_EQ(t->item(row, c.column)->font().bold(), row == RowOf(c.stage))
+          << "column " << c.column << " row " << row;
+    }
+    EXPECT_TRUE(t->item(RowOf(c.stage), 0)->font().bold());
+  }
+  EXPECT_FALSE(page->ChartView()->pixmap().isNull());
+  EXPECT_EQ(page->ChartImage().size(), QSize(480, 600));
+  EXPECT_NE(page->Summary()->text().indexOf("泛点率最高: 第 29 级"), -1);
+  EXPECT_NE(page->Summary()->text().indexOf("1632 mm"), -1);
+
+  // Sorting by percent of flood, highest first, puts the governing stage on top.
+  t->sortItems(kFloodColumn, Qt::DescendingOrder);
+  EXPECT_EQ(t->item(0, 0)->text(), "29");
+  t->sortItems(0, Qt::AscendingOrder);
+  EXPECT_EQ(t->item(0, 0)->text(), "1");
+}
+
+TEST_F(ColumnRatingPageTest, ACancelledRunLeavesTheLastTableWhole) {
+  page->SetJobs(2);
+  ASSERT_TRUE(RunToEnd());
+  const QStringList before = TableTexts();
+  ASSERT_EQ(page->Table()->rowCount(), 30);
+
+  // Another range, one worker, cancelled as soon as the first stage is reported.
+  page->FirstStage()->setValue(2);
+  page->LastStage()->setValue(29);
+  page->SetJobs(1);
+  QObject::connect(page->Progress(), &QProgressBar::valueChanged, page, [this](int value) {
+    if (value > 0) page->Cancel();
+  });
+  EXPECT_FALSE(RunToEnd());
+  EXPECT_FALSE(page->Running());
+  EXPECT_EQ(TableTexts(), before);
+  EXPECT_EQ(page->Result()->stages.size(), 30u);
+  EXPECT_NE(page->Summary()->text().indexOf("取消"), -1);
+  EXPECT_TRUE(page->RunButton()->isEnabled());
+  EXPECT_FALSE(page->CancelButton()->isEnabled());
+}
+
+TEST_F(ColumnRatingPageTest, ReportExportAndAStageMadeTheMainCase) {
+  // No section before a rating ran.
+  window->MRSimpleClick();
+  EXPECT_EQ(window->Report()->toPlainText().indexOf("全塔校核"), -1);
+  ASSERT_TRUE(RunToEnd());
+  window->MRSimpleClick();
+  const QString report = window->Report()->toPlainText();
+  EXPECT_NE(report.indexOf("全塔校核"), -1);
+  EXPECT_NE(report.indexOf("泛点率最高: 第 29 级"), -1);
+
+  const std::string csv = TempFile("rating.csv");
+  const std::string png = TempFile("rating.png");
+  host.fileAnswers = {csv, png};
+  page->ExportCsv();
+  page->SaveChart();
+  EXPECT_EQ(test::ReadBytes(csv), rating::RatingCsv(*page->Result()));
+  EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(480, 600));
+  // Printed as the load performance diagram prints.
+  auto printer = PdfPrinter("rating.pdf");
+  page->PrintChart();
+  EXPECT_GT(std::filesystem::file_size(TempFile("rating.pdf")), 1000u);
+
+  // Stage 20: its loads in the main case, at the diameter the rating kept.
+  const rating::StageResult& stage = page->Result()->stages[19];
+  ASSERT_EQ(stage.stage, 20);
+  page->Table()->cellDoubleClicked(RowOf(20), 0);
+  KolvaneForm& form = window->Form();
+  EXPECT_NEAR(form.Field(Var::Wv).ValueSI(), stage.loads.WvD, 1e-9 * stage.loads.WvD);
+  EXPECT_NEAR(form.Field(Var::Wl).ValueSI(), stage.loads.WlD, 1e-9 * stage.loads.WlD);
+  EXPECT_DOUBLE_EQ(form.Field(Var::D).ValueSI(), 1.632);
+  EXPECT_EQ(window->Env().status.outcome, PassOutcome::Succeeded) << window->Env().status.Why();
+  // The percent of flood the specify-diameter command finds is the rating's, but for the
+  // diameter's rounding to whole millimetres.
+  EXPECT_NEAR(form.Field(Var::kf).ValueSI(), stage.percentFlood, 0.1);
+}
+
+TEST_F(ColumnRatingPageTest, ACaseOutOfDateIsRatedAsShownAndSaysSo) {
+  // A pass that stops leaves the results of the last one on the form, marked out of date.
+  Type(Var::HT, "150");
+  QTest::keyClick(window->FieldWidget(Var::HT), Qt::Key_Return);
+  ASSERT_TRUE(window->Env().status.OutOfDate());
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_FALSE(page->Result()->design.notices.empty());
+  EXPECT_EQ(page->Result()->design.notices[0].rfind("结果已过期", 0), 0u);
+  EXPECT_NE(page->Summary()->text().indexOf("结果已过期"), -1);
+}
+
+TEST_F(ColumnRatingPageTest, TakesTheProfileOpenInTheLinks) {
+  page->OpenProfile(KOLVANE_EXAMPLES "/columns.json");
+  ASSERT_EQ(page->Columns()->count(), 2);
+  // None open in the links: it says so and the page keeps its profile.
+  page->UseLinkedProfile();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "链接中没有打开的塔板剖面");
+  EXPECT_EQ(page->Columns()->count(), 2);
+  window->Links().session.Open(kProfile);
+  page->UseLinkedProfile();
+  EXPECT_EQ(page->Columns()->count(), 1);
+  EXPECT_EQ(page->Columns()->currentText(), "T-301");
+  EXPECT_EQ(page->LastStage()->value(), 30);
+}
+
+}  // namespace
+}  // namespace kolvane::ui

@@ -1,0 +1,492 @@
+#include "ui/ColumnRatingPage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include "chart/CanvasBitmap.h"
+#include "core/CommonPass.h"
+#include "core/DiameterTools.h"
+#include "core/Errors.h"
+#include "core/FileIO.h"
+#include "core/HttpCapacityFactor.h"
+#include "core/Numbers.h"
+#include "core/RelationSolver.h"
+#include "links/LinkedLoads.h"
+#include "links/SimulatorLinks.h"
+#include "rating/RatingChart.h"
+#include "rating/RatingOutput.h"
+#include "rating/RatingReport.h"
+#include "settings/UnitParams.h"
+
+namespace kolvane::ui {
+
+namespace {
+
+using rating::ColumnRating;
+using rating::Quantity;
+using rating::StageResult;
+
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Sorted by the number it holds; a cell without one sorts first.
+class NumberItem : public QTableWidgetItem {
+ public:
+  NumberItem(const QString& text, double value) : QTableWidgetItem(text) {
+    setData(Qt::UserRole, std::isnan(value) ? -std::numeric_limits<double>::infinity() : value);
+    setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+  }
+};
+
+// The chart scaled to the room it has, its proportions kept.
+class ChartLabel : public QLabel {
+ public:
+  void SetImage(const QImage& image) {
+    image_ = image;
+    Rescale();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Rescale();
+  }
+
+ private:
+  void Rescale() {
+    if (image_.isNull()) return;
+    setPixmap(QPixmap::fromImage(
+        image_.scaled(size().boundedTo(image_.size()).expandedTo(QSize(120, 150)),
+                      Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  }
+
+  QImage image_;
+};
+
+// The workers only read the settings, while the settings dialog may change them during a run:
+// the run reads a copy of its own.
+std::unique_ptr<TFormParams> SettingsCopy(const TFormParams& params) {
+  auto copy = std::make_unique<TFormParams>("/nonexistent/kolvane-rating/Params.ini");
+  const std::pair<const TValueList*, TValueList*> lists[] = {
+      {&params.DSVL(), &copy->DSVL()},
+      {&params.DefHT(), &copy->DefHT()},
+      {&params.BlockVL(), &copy->BlockVL()},
+      {&params.VTVL(), &copy->VTVL()},
+      {&params.DefaultVL(), &copy->DefaultVL()}};
+  for (const auto& [from, to] : lists) {
+    const size_t rows = std::min(from->RowCount(), to->RowCount());
+    for (size_t row = 0; row < rows; ++row)
+      to->SetValue(row, from->Rows()[row].value);
+  }
+  return copy;
+}
+
+// The governing stage of each quantity that has one.
+int GoverningStage(const rating::Governing& g, Quantity q) {
+  switch (q) {
+    case Quantity::PercentFlood:
+      return g.percentFlood;
+    case Quantity::DowncomerFlood:
+      return g.downcomerFlood;
+    case Quantity::Weeping:
+      return g.weeping;
+    case Quantity::Backup:
+      return g.backup;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+ColumnRatingPage::ColumnRatingPage(const CalcEnv& env, const TFormParams& params,
+                                   links::SimulatorLinks& links, Host& host, QWidget* parent)
+    : QWidget(parent), env_(env), params_(params), links_(links), host_(host) {
+  setObjectName("ColumnRatingPage");
+  auto* rows = new QVBoxLayout(this);
+
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(new QLabel("塔板剖面", this));
+  file_ = new QLineEdit(this);
+  file_->setReadOnly(true);
+  fileRow->addWidget(file_, 1);
+  auto* choose = new QPushButton("选择文件...", this);
+  connect(choose, &QPushButton::clicked, this, [this] { ChooseProfile(); });
+  fileRow->addWidget(choose);
+  auto* linked = new QPushButton("链接中的剖面", this);
+  linked->setToolTip("使用链接PROII或链接Hysys中打开的塔板剖面");
+  connect(linked, &QPushButton::clicked, this, [this] { UseLinkedProfile(); });
+  fileRow->addWidget(linked);
+  rows->addLayout(fileRow);
+
+  auto* runRow = new QHBoxLayout;
+  runRow->addWidget(new QLabel("塔", this));
+  columns_ = new QComboBox(this);
+  columns_->setMinimumWidth(120);
+  connect(columns_, &QComboBox::currentIndexChanged, this, [this] { ColumnChosen(); });
+  runRow->addWidget(columns_);
+  runRow->addWidget(new QLabel("级", this));
+  first_ = new QSpinBox(this);
+  last_ = new QSpinBox(this);
+  for (QSpinBox* box : {first_, last_})
+    box->setRange(1, 1000000);
+  runRow->addWidget(first_);
+  runRow->addWidget(new QLabel("至", this));
+  runRow->addWidget(last_);
+  run_ = new QPushButton("开始校核", this);
+  connect(run_, &QPushButton::clicked, this, [this] { Run(); });
+  runRow->addWidget(run_);
+  cancel_ = new QPushButton("取消", this);
+  connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+  runRow->addWidget(cancel_);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  runRow->addWidget(progress_, 1);
+  rows->addLayout(runRow);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  table_ = new QTableWidget(splitter);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->verticalHeader()->hide();
+  QStringList headers{"级"};
+  for (const rating::QuantityDef& def : rating::Quantities())
+    headers << Q(def.caption) + "\n" + Q(def.unit);
+  headers << "状态";
+  table_->setColumnCount(static_cast<int>(headers.size()));
+  table_->setHorizontalHeaderLabels(headers);
+  table_->setSortingEnabled(true);
+  connect(table_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { StageDoubleClicked(row); });
+  chart_ = new ChartLabel;
+  chart_->setObjectName("ColumnRatingChart");
+  chart_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  chart_->setMinimumSize(120, 150);
+  chart_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  splitter->addWidget(table_);
+  splitter->addWidget(chart_);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  rows->addWidget(splitter, 1);
+
+  summary_ = new QLabel(this);
+  summary_->setWordWrap(true);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  rows->addWidget(summary_);
+  auto* exportRow = new QHBoxLayout;
+  auto* csv = new QPushButton("导出表格(CSV)...", this);
+  connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+  auto* png = new QPushButton("保存图表(PNG)...", this);
+  connect(png, &QPushButton::clicked, this, [this] { SaveChart(); });
+  auto* print = new QPushButton("打印图表", this);
+  connect(print, &QPushButton::clicked, this, [this] { PrintChart(); });
+  exportRow->addWidget(csv);
+  exportRow->addWidget(png);
+  exportRow->addWidget(print);
+  exportRow->addStretch();
+  rows->addLayout(exportRow);
+  SetRunning(false);
+}
+
+ColumnRatingPage::~ColumnRatingPage() {
+  if (cancelFlag_) cancelFlag_->store(true);
+  if (worker_.joinable()) worker_.join();
+}
+
+void ColumnRatingPage::OpenProfile(const std::string& file) {
+  host_.ShowingErrors([&] {
+    auto profile = std::make_shared<const links::TrayProfileCase>(links::ReadTrayProfile(file));
+    profile_ = std::move(profile);
+    file_->setText(Q(file));
+    QSignalBlocker block(columns_);
+    columns_->clear();
+    for (const links::ProfileColumn& column : profile_->columns)
+      columns_->addItem(Q(column.name));
+    columns_->setCurrentIndex(0);
+    ColumnChosen();
+  });
+}
+
+void ColumnRatingPage::ChooseProfile() {
+  auto chosen = host_.OpenFileDialog({"选择塔板剖面",
+                                      "塔板剖面(*.csv;*.json;*.txt;*.tsv)|*.csv;*.json;*.txt;*.tsv",
+                                      "csv", "", "", false});
+  if (chosen) OpenProfile(*chosen);
+}
+
+void ColumnRatingPage::UseLinkedProfile() {
+  auto current = links_.session.Current();
+  if (!current) {
+    host_.ShowMessage("链接中没有打开的塔板剖面");
+    return;
+  }
+  OpenProfile(current->file.string());
+}
+
+const links::ProfileColumn* ColumnRatingPage::Column() const {
+  const int index = columns_->currentIndex();
+  if (!profile_ || index < 0 || index >= static_cast<int>(profile_->columns.size())) return nullptr;
+  return &profile_->columns[static_cast<size_t>(index)];
+}
+
+void ColumnRatingPage::ColumnChosen() {
+  const links::ProfileColumn* column = Column();
+  if (!column || column->stages.empty()) return;
+  const int first = column->stages.front().number, last = column->stages.back().number;
+  for (QSpinBox* box : {first_, last_})
+    box->setRange(first, last);
+  first_->setValue(first);
+  last_->setValue(last);
+}
+
+void ColumnRatingPage::SetRunning(bool running) {
+  run_->setEnabled(!running);
+  cancel_->setEnabled(running);
+  columns_->setEnabled(!running);
+}
+
+void ColumnRatingPage::Run() {
+  if (Running()) return;
+  const links::ProfileColumn* column = Column();
+  if (!column) {
+    host_.ShowMessage("请先选择塔板剖面文件和塔");
+    return;
+  }
+  host_.ShowingErrors([&] {
+    // Read on this thread: the workers see a copy of the case and of the settings.
+    rating::RatingDesign made = rating::DesignFromForm(env_.form, true);
+    // The geometry is taken as the window shows it, also when it is marked out of date.
+    if (env_.status.OutOfDate()) {
+      made.notices.insert(made.notices.begin(), std::string(kResultsOutOfDate) + " (" +
+                                                    env_.status.Why() +
+                                                    "): 按窗口中现有的塔径和结构校核");
+    }
+    auto design = std::make_shared<const rating::RatingDesign>(std::move(made));
+    std::shared_ptr<const TFormParams> settings = SettingsCopy(params_);
+    const std::string url = params_.CapacityFactorURL();
+    const rating::StageRange range{std::min(first_->value(), last_->value()),
+                                   std::max(first_->value(), last_->value())};
+    auto profile = profile_;
+    const links::ProfileColumn* chosen = column;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancelFlag_ = cancel;
+    const int jobs =
+        jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    SetRunning(true);
+    const QString file = file_->text();
+    worker_ =
+        std::thread([this, design, settings, url, range, profile, chosen, cancel, jobs, file] {
+          std::shared_ptr<ColumnRating> result;
+          std::string error;
+          try {
+            rating::RatingOptions options;
+            options.jobs = jobs;
+            options.cancel = cancel.get();
+            options.makeCapacityFactor = [url] { return MakeCapacityFactorSource(url); };
+            options.progress = [this](int finished, int total) {
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, finished, total] {
+                    progress_->setRange(0, total);
+                    progress_->setValue(std::max(progress_->value(), finished));
+                  },
+                  Qt::QueuedConnection);
+            };
+            result = std::make_shared<ColumnRating>(
+                rating::RateColumn(*design, *chosen, range, *settings, options));
+            result->file = file.toStdString();
+          } catch (const std::exception& e) {
+            error = e.what();
+          }
+          QMetaObject::invokeMethod(
+              this, [this, result, error] { Finished(result, error); }, Qt::QueuedConnection);
+        });
+  });
+}
+
+void ColumnRatingPage::Cancel() {
+  if (cancelFlag_) cancelFlag_->store(true);
+}
+
+void ColumnRatingPage::Finished(std::shared_ptr<ColumnRating> result, std::string error) {
+  if (worker_.joinable()) worker_.join();
+  cancelFlag_.reset();
+  SetRunning(false);
+  // A run that did not reach its end leaves the last table as it was, whole.
+  if (!result || result->cancelled) {
+    progress_->setValue(0);
+    summary_->setText(result ? "校核已取消; 表格为上一次完成的校核" : "");
+    if (!error.empty()) host_.MessageBox({error, "", MsgIcon::Error});
+    emit finished(false);
+    return;
+  }
+  result_ = std::make_unique<ColumnRating>(std::move(*result));
+  ShowResult();
+  emit finished(true);
+}
+
+void ColumnRatingPage::ShowResult() {
+  FillTable();
+  DrawChart();
+  QStringList lines;
+  for (const std::string& notice : result_->design.notices)
+    lines << Q(notice);
+  for (const std::string& line : rating::SectionLines(*result_))
+    lines << Q(line);
+  summary_->setText(lines.join('\n'));
+}
+
+void ColumnRatingPage::FillTable() {
+  const ColumnRating& r = *result_;
+  table_->setSortingEnabled(false);
+  table_->clearContents();
+  table_->setRowCount(static_cast<int>(r.stages.size()));
+  const auto quantities = rating::Quantities();
+  for (int row = 0; row < static_cast<int>(r.stages.size()); ++row) {
+    const StageResult& s = r.stages[static_cast<size_t>(row)];
+    auto* stage = new NumberItem(QString::number(s.stage), s.stage);
+    table_->setItem(row, 0, stage);
+    bool governs = false;
+    for (size_t q = 0; q < quantities.size(); ++q) {
+      const rating::QuantityDef& def = quantities[q];
+      const double v = rating::QuantityValue(s, def.quantity);
+      const bool shown =
+          s.Rated() || def.quantity == Quantity::Vapour || def.quantity == Quantity::Liquid;
+      auto* item =
+          new NumberItem(shown && !std::isnan(v) ? Q(FormatFixed(v, def.decimals)) : QString("-"),
+                         shown ? v : rating::kNoValue);
+      if (rating::QuantityFails(s, def.quantity, r.residenceMin)) {
+        item->setBackground(kFailingCell);
+        item->setToolTip("超出设计限值");
+      }
+      if (GoverningStage(r.section.governing, def.quantity) == s.stage) {
+        if (!rating::QuantityFails(s, def.quantity, r.residenceMin))
+          item->setBackground(kGoverningCell);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setToolTip(item->toolTip() + (item->toolTip().isEmpty() ? "" : "; ") + "控制级");
+        governs = true;
+      }
+      table_->setItem(row, static_cast<int>(q) + 1, item);
+    }
+    auto* status = new QTableWidgetItem(Q(rating::StatusText(s)));
+    QStringList tip;
+    for (const std::string& line : s.checks)
+      tip << Q(line);
+    for (const std::string& line : s.notices)
+      tip << Q(line);
+    status->setToolTip(tip.join('\n'));
+    if (s.Fails()) status->setBackground(kFailingCell);
+    if (!s.Rated()) status->setForeground(Qt::gray);
+    table_->setItem(row, static_cast<int>(quantities.size()) + 1, status);
+    if (governs) {
+      QFont bold = stage->font();
+      bold.setBold(true);
+      stage->setFont(bold);
+      stage->setBackground(kGoverningCell);
+    }
+  }
+  table_->setSortingEnabled(true);
+  table_->sortItems(0, Qt::AscendingOrder);
+  table_->resizeColumnsToContents();
+}
+
+void ColumnRatingPage::DrawChart() {
+  surface_ =
+      std::make_unique<chart::ChartSurface>(rating::kRatingChartWidth, rating::kRatingChartHeight);
+  rating::DrawRatingChart(graph_, *surface_, *result_);
+  static_cast<ChartLabel*>(chart_)->SetImage(surface_->Image());
+}
+
+QImage ColumnRatingPage::ChartImage() const {
+  return surface_ ? surface_->Image() : QImage();
+}
+
+void ColumnRatingPage::StageDoubleClicked(int row) {
+  if (!result_ || !makeMainCase) return;
+  const QTableWidgetItem* item = table_->item(row, 0);
+  if (!item) return;
+  const int number = static_cast<int>(item->data(Qt::UserRole).toDouble());
+  for (const StageResult& s : result_->stages) {
+    if (s.stage != number) continue;
+    if (!s.Rated()) {
+      host_.ShowMessage("第 " + std::to_string(number) + " 级未校核: " + s.reason);
+      return;
+    }
+    makeMainCase(*result_, s);
+    return;
+  }
+}
+
+void ColumnRatingPage::ExportCsv() {
+  if (!result_) {
+    host_.ShowMessage("还没有完成的全塔校核");
+    return;
+  }
+  auto chosen = host_.SaveFileDialog({"导出表格", "CSV 文件(*.csv)|*.csv", "csv", "", "", true});
+  if (!chosen) return;
+  host_.ShowingErrors([&] { WriteFileReplacing(*chosen, rating::RatingCsv(*result_), "表格"); });
+}
+
+void ColumnRatingPage::SaveChart() {
+  if (!result_ || !surface_) {
+    host_.ShowMessage("还没有完成的全塔校核");
+    return;
+  }
+  auto chosen = host_.SaveFileDialog({"保存图表", "PNG 图片(*.png)|*.png", "png", "", "", true});
+  if (!chosen) return;
+  host_.ShowingErrors([&] { chart::SavePicture(surface_->Image(), *chosen); });
+}
+
+void ColumnRatingPage::PrintChart() {
+  if (!result_ || !surface_) {
+    host_.ShowMessage("还没有完成的全塔校核");
+    return;
+  }
+  if (printChart) printChart(graph_);
+}
+
+void ColumnRatingPage::AppendToReport(report::Report& report) const {
+  if (result_) rating::AppendRatingReport(*result_, report);
+}
+
+void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResult& stage) {
+  KolvaneForm& form = env.form;
+  const links::StageLoads& l = stage.loads;
+  const std::pair<TEditD*, double> values[] = {{&form.Field(Var::Wv), l.WvD},
+                                               {&form.Field(Var::Denv), l.DenvD},
+                                               {&form.Field(Var::Wl), l.WlD},
+                                               {&form.Field(Var::Denl), l.DenlD},
+                                               {&form.Field(Var::Sl), l.SlD}};
+  links::WriteLinkedLoads(form, values);
+  for (int pass = 0; pass < 3; ++pass)
+    DenvDExit(env, nullptr);
+  TEditD& D = form.Field(Var::D);
+  if (rating.design.diameterFixed && D.Color() == RelationColor(6) &&
+      std::isfinite(rating.design.diameter)) {
+    form.Field(Var::D0).SetValueSI(rating.design.diameter);
+    MUD0Click(env);
+  }
+}
+
+}  // namespace kolvane::ui

@@ -1,0 +1,130 @@
+#pragma once
+// The page 全塔校核: the case in the window rated at every stage of a column of a tray profile,
+// on worker threads while the window stays responsive. A table a row per stage (failing cells
+// and governing stages marked, sortable), the chart of percent of flood and downcomer flooding
+// against stage, export of both, and a double-click that makes a stage the main case.
+#include <QImage>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "chart/xygraph.h"
+#include "core/Calculation.h"
+#include "core/Host.h"
+#include "core/KolvaneForm.h"
+#include "links/TrayProfile.h"
+#include "rating/ColumnRating.h"
+#include "report/Report.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace kolvane {
+class TFormParams;
+}
+namespace kolvane::links {
+struct SimulatorLinks;
+}
+
+namespace kolvane::ui {
+
+// Cell colours: a value beyond its design limit, and the governing stage of a limit.
+inline const QColor kFailingCell(255, 199, 206);
+inline const QColor kGoverningCell(255, 235, 156);
+
+class ColumnRatingPage : public QWidget {
+  Q_OBJECT
+ public:
+  ColumnRatingPage(const CalcEnv& env, const TFormParams& params, links::SimulatorLinks& links,
+                   Host& host, QWidget* parent = nullptr);
+  // Cancels a run and waits for its workers.
+  ~ColumnRatingPage() override;
+
+  // A stage made the main case; the window writes its loads and runs the passes.
+  std::function<void(const rating::ColumnRating&, const rating::StageResult&)> makeMainCase;
+  // Prints the chart on the window's printer, as the load performance diagram prints.
+  std::function<void(chart::XyGraph& graph)> printChart;
+
+  // Reads the profile and offers its columns; the host shows why a file cannot be used.
+  void OpenProfile(const std::string& file);
+  void ChooseProfile();
+  void UseLinkedProfile();
+  // Starts a rating of the case as the form holds it now.
+  void Run();
+  void Cancel();
+  bool Running() const { return worker_.joinable(); }
+  void ExportCsv();
+  void SaveChart();
+  void PrintChart();
+  // The last rating that ran to its end, or nullptr.
+  const rating::ColumnRating* Result() const { return result_.get(); }
+  // The report's section of the last rating; nothing before one ran.
+  void AppendToReport(report::Report& report) const;
+
+  void SetJobs(int jobs) { jobs_ = jobs; }
+  QTableWidget* Table() const { return table_; }
+  QLabel* ChartView() const { return chart_; }
+  // The chart as drawn, at its own size; null before a rating ran.
+  QImage ChartImage() const;
+  QLabel* Summary() const { return summary_; }
+  QProgressBar* Progress() const { return progress_; }
+  QComboBox* Columns() const { return columns_; }
+  QSpinBox* FirstStage() const { return first_; }
+  QSpinBox* LastStage() const { return last_; }
+  QPushButton* RunButton() const { return run_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+ signals:
+  // A run ended: with a new table, or cancelled or failed with the old one kept.
+  void finished(bool completed);
+
+ private:
+  void ColumnChosen();
+  void Finished(std::shared_ptr<rating::ColumnRating> result, std::string error);
+  void ShowResult();
+  void FillTable();
+  void DrawChart();
+  void StageDoubleClicked(int row);
+  void SetRunning(bool running);
+  const links::ProfileColumn* Column() const;
+
+  const CalcEnv& env_;
+  const TFormParams& params_;
+  links::SimulatorLinks& links_;
+  Host& host_;
+  int jobs_ = 0;  // 0: one per core
+
+  std::shared_ptr<const links::TrayProfileCase> profile_;
+  std::unique_ptr<rating::ColumnRating> result_;
+  std::shared_ptr<std::atomic<bool>> cancelFlag_;
+  std::thread worker_;
+  chart::XyGraph graph_;
+  std::unique_ptr<chart::ChartSurface> surface_;
+
+  QLineEdit* file_ = nullptr;
+  QComboBox* columns_ = nullptr;
+  QSpinBox* first_ = nullptr;
+  QSpinBox* last_ = nullptr;
+  QPushButton* run_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QLabel* chart_ = nullptr;
+  QLabel* summary_ = nullptr;
+};
+
+// Makes a rated stage the main case: its five values written as the links' OK writes them and
+// three passes, as after the links' dialog. When the rating took the diameter as it stood, the
+// main case's computed diameter is then brought to it with the specify-diameter command, so the
+// load performance diagram shows the tray that was rated.
+void MakeStageMainCase(CalcEnv& env, const rating::ColumnRating& rating,
+                       const rating::StageResult& stage);
+
+}  // namespace kolvane::ui
