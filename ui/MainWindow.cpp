@@ -31,6 +31,7 @@
 #include "diagrams/ReportPictures.h"
 #include "diagrams/TrayPlan.h"
 #include "links/SimulatorLinks.h"
+#include "report/ReportDocument.h"
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
@@ -452,10 +453,16 @@ void TFormKolvane::BuildPages() {
     Guarded([&] { MakeStageMainCase(env_, rating, stage); });
   };
   ratingPage_->printChart = [this](chart::XyGraph& graph) {
-    WithPrinter([&graph](QPrinter& target) {
-      QtChartPrinter chartPrinter(target);
-      graph.GraphPrint(chartPrinter);
-    });
+    WithPrinter(
+        [&graph](QPrinter& target) {
+          QtChartPrinter chartPrinter(target);
+          graph.GraphPrint(chartPrinter);
+        },
+        [this] {
+          const auto chosen = host_.SaveFileDialog(
+              {"导出全塔校核图PDF文件", "PDF文件(*.pdf)|*.pdf", "pdf", "", "", true});
+          if (chosen) report::WriteDiagramPdf(ratingPage_->ChartImage(), *chosen);
+        });
   };
   pages_->addTab(ratingPage_, "全塔校核");
 }
