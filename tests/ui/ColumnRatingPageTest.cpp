@@ -3,6 +3,7 @@
 // that keeps the last table whole, the report's section, export, and a stage made the main case.
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -201,6 +202,18 @@ TEST_F(ColumnRatingPageTest, TakesTheProfileOpenInTheLinks) {
   EXPECT_EQ(page->Columns()->count(), 1);
   EXPECT_EQ(page->Columns()->currentText(), "T-301");
   EXPECT_EQ(page->LastStage()->value(), 30);
+}
+
+TEST_F(ColumnRatingPageTest, PrintingTheChartWithoutAPrinterOffersItsPdf) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  ASSERT_TRUE(RunToEnd());
+  const std::string pdf = TempFile("rating-chart.pdf");
+  host.answers = {MsgResult::Yes};
+  host.fileAnswers = {pdf};
+  page->PrintChart();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("没有可用的打印机"), std::string::npos);
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
 }
 
 }  // namespace
