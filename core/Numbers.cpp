@@ -172,39 +172,50 @@ std::string FormatScientific(double x, int decimals) {
   return text;
 }
 
-std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits) {
-  auto literal = [&](std::string_view s) {
-    std::copy(s.begin(), s.end(), text.begin());
-    return std::string_view(text.data(), s.size());
-  };
-  if (std::isnan(x)) return literal("NAN");
-  if (std::isinf(x)) return literal(x < 0 ? "-INF" : "INF");
-  if (x == 0) return literal("0");
-  digits = std::clamp(digits, 1, 17);  // past 17 digits a double has nothing more to say
-  expDigits = std::clamp(expDigits, 0, 16);
-  // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
-  // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
+namespace {
+
+// A finite, non-zero number's significant digits, trailing zeros dropped, and the decimal exponent
+// of the first one.
+struct Significand {
+  char digits[24];
+  size_t size = 0;
+  int exponent = 0;
+};
+
+// Scientific form rounds the binary value correctly to `digits` significant digits and tells the
+// decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
+Significand RoundedSignificand(double x, int digits) {
   char buf[64];
   auto written =
       std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
   const char* ePos = std::find(buf, written.ptr, 'e');
-  int exponent = 0;
+  Significand m;
   const char* expText = ePos + 1;
   if (expText < written.ptr && *expText == '+') ++expText;
-  std::from_chars(expText, written.ptr, exponent);
-  char mantissa[64];  // the significant digits, trailing zeros dropped
-  size_t mantissaSize = 0;
+  std::from_chars(expText, written.ptr, m.exponent);
   for (const char* p = buf; p < ePos; ++p) {
-    if (IsDigit(*p)) mantissa[mantissaSize++] = *p;
+    if (IsDigit(*p)) m.digits[m.size++] = *p;
   }
-  while (mantissaSize > 1 && mantissa[mantissaSize - 1] == '0')
-    --mantissaSize;
+  while (m.size > 1 && m.digits[m.size - 1] == '0')
+    --m.size;
+  return m;
+}
 
+std::string_view LiteralTo(NumberText& text, std::string_view s) {
+  std::copy(s.begin(), s.end(), text.begin());
+  return std::string_view(text.data(), s.size());
+}
+
+std::string_view WriteGeneral(NumberText& text, bool negative, const Significand& m, int digits,
+                              int expDigits) {
+  const char* mantissa = m.digits;
+  const size_t mantissaSize = m.size;
+  const int exponent = m.exponent;
   // At most a sign, "0.", four zeros and 17 digits, or a sign, 17 digits, ".E-" and the exponent.
   char* out = text.data();
   auto put = [&](const char* from, size_t count) { out = std::copy(from, from + count, out); };
   auto fill = [&](size_t count, char c) { out = std::fill_n(out, count, c); };
-  if (x < 0) *out++ = '-';
+  if (negative) *out++ = '-';
   if (exponent >= -5 && exponent < digits) {
     if (exponent < 0) {
       put("0.", 2);
@@ -240,6 +251,44 @@ std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int exp
     put(e, static_cast<size_t>(eSize));
   }
   return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
+}
+
+}  // namespace
+
+std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits) {
+  if (std::isnan(x)) return LiteralTo(text, "NAN");
+  if (std::isinf(x)) return LiteralTo(text, x < 0 ? "-INF" : "INF");
+  if (x == 0) return LiteralTo(text, "0");
+  digits = std::clamp(digits, 1, 17);  // past 17 digits a double has nothing more to say
+  expDigits = std::clamp(expDigits, 0, 16);
+  return WriteGeneral(text, x < 0, RoundedSignificand(x, digits), digits, expDigits);
+}
+
+std::string_view FormatStoredTo(NumberText& text, double x, std::optional<double>& value) {
+  if (!std::isfinite(x) || x == 0) {
+    const std::string_view s = FormatGeneralTo(text, x, 15, 0);
+    value = TryParseNumber(s);
+    return s;
+  }
+  const Significand m = RoundedSignificand(x, 15);
+  const std::string_view s = WriteGeneral(text, x < 0, m, 15, 0);
+  // At most 15 digits are an exact double, and so is 10^k up to k = 22: one correctly rounded
+  // product or quotient is then the correctly rounded value of the text, as the parser finds it.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int scale = m.exponent - static_cast<int>(m.size) + 1;
+  if (scale < -22 || scale > 22) {
+    value = TryParseNumber(s);
+    return s;
+  }
+  long long digits = 0;
+  for (size_t i = 0; i < m.size; ++i)
+    digits = digits * 10 + (m.digits[i] - '0');
+  double v = static_cast<double>(digits);
+  v = scale >= 0 ? v * kPowers[scale] : v / kPowers[-scale];
+  value = x < 0 ? -v : v;
+  return s;
 }
 
 std::string FormatGeneral(double x, int digits, int expDigits) {

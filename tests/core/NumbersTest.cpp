@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "core/Errors.h"
 
@@ -38,6 +43,33 @@ TEST(Numbers, GeneralFormats) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatStored(c.value), c.stored) << c.value;
     EXPECT_EQ(FormatShown(c.value), c.shown) << c.value;
+  }
+}
+
+// The number FormatStoredTo gives with its text is the one the parser reads from that text, to
+// the bit, over magnitudes where the shortcut works and where it must read the text instead.
+TEST(Numbers, StoredTextsNumberIsWhatTheTextReadsAs) {
+  std::mt19937_64 random(16);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-330, 310);
+  std::vector<double> values = {0.0,     -0.0,    1.0,       0.1,      1e22,     1e23, 1e-22,
+                                1e-23,   123.45,  -0.000015, 9.99e-5,  1e15,     1e16, 5e-324,
+                                1.7e308, -2.5e-7, NAN,       INFINITY, -INFINITY};
+  for (int i = 0; i < 200000; ++i) {
+    const double x = mantissa(random) * std::pow(10.0, exponent(random));
+    values.push_back(i % 2 ? -x : x);
+  }
+  for (double x : values) {
+    NumberText text;
+    std::optional<double> value;
+    const std::string stored(FormatStoredTo(text, x, value));
+    ASSERT_EQ(stored, FormatStored(x)) << x;
+    const std::optional<double> read = TryParseNumber(stored);
+    ASSERT_EQ(value.has_value(), read.has_value()) << stored;
+    if (read) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*read))
+          << stored;
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/SmithCorrelation.h"
 #include "settings/UnitParams.h"
@@ -26,10 +28,11 @@ struct BatchRun {
   std::string out;
 };
 
-BatchRun RunCases(const std::string& input, int jobs,
-                  RecordFormat format = RecordFormat::JsonLines) {
+BatchRun RunCases(const std::string& input, int jobs, RecordFormat format = RecordFormat::JsonLines,
+                  const BatchBase& base = {}) {
   TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
   BatchOptions options;
+  options.base = base;
   options.jobs = jobs;
   options.format = format;
   options.makeCapacityFactor = [] { return std::make_unique<SmithCapacityFactor>(); };
@@ -100,6 +103,80 @@ TEST(Batch, ACaseDoesNotSeeTheOneBefore) {
   alone.replace(alone.find("\"line\":1"), 8, "\"line\":2");
   alone.replace(alone.find("\"id\":\"1\""), 8, "\"id\":\"2\"");
   EXPECT_EQ(after.substr(after.find('\n') + 1), alone);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// Every record of a batch is the one its line gives in a batch of its own: no case sees a field,
+// unit or tray type an earlier case set, nor what a case that stopped, failed or could not be
+// applied left behind.
+TEST(Batch, EachCaseIsAsIfItRanAlone) {
+  const std::string sieve = kSieve;
+  const std::string sieveWithoutTray = sieve.substr(sieve.find("\"arrangement\""));
+  struct Study {
+    const char* name;
+    BatchBase base;
+    std::vector<std::string> cases;
+  } studies[] = {
+      {"fresh case",
+       {},
+       {
+           "{\"id\": \"sets Hw and a unit\", " + sieve +
+               ", \"HwD\": \"80 mm\", \"DD.unit\": \"mm\"}",
+           "{\"id\": \"plain\", " + sieve + "}",
+           "{\"id\": \"valve tray\", \"tray\": 3, " + sieveWithoutTray + "}",
+           "{\"id\": \"no tray given\", " + sieveWithoutTray + "}",
+           "{\"id\": \"stops\", " + sieve + ", \"HTD\": \"150 mm\", \"VsD\": \"90000 m3/h\"}",
+           "{\"id\": \"after a stop\", " + sieve + "}",
+           "{\"id\": \"fails\", " + sieve + ", \"LsD\": \"oops\"}",
+           "{\"id\": \"after a failure\", " + sieve + "}",
+           "{\"id\": \"cut short\", \"HTD.unit\": \"mm\", \"HTD\": 300, \"NOPE\": 1}",
+           "{\"id\": \"incomplete\", \"tray\": 0, \"DenvD\": 3}",
+           "{\"id\": \"last\", " + sieveWithoutTray + "}",
+       }},
+      {"project",
+       {std::string(KOLVANE_TEST_DATA) + "/project/example_main_window.try", ""},
+       {
+           "{\"id\": \"other tray\", \"tray\": 3}",
+           "{\"id\": \"loads\", \"LsD\": \"8 m3/h\"}",
+           "{\"id\": \"units\", \"DD.unit\": \"mm\", \"HwD\": \"0.2\"}",
+           "{\"id\": \"as opened\"}",
+           "{\"id\": \"stops\", \"HTD\": \"150 mm\", \"VsD\": \"90000 m3/h\"}",
+           "{\"id\": \"after a stop\"}",
+       }},
+  };
+  for (const Study& study : studies) {
+    SCOPED_TRACE(study.name);
+    std::string input;
+    for (const std::string& line : study.cases)
+      input += line + "\n";
+    for (RecordFormat format : {RecordFormat::JsonLines, RecordFormat::Csv}) {
+      const std::vector<std::string> records = Lines(RunCases(input, 1, format, study.base).out);
+      const size_t header = format == RecordFormat::Csv ? 1 : 0;
+      ASSERT_EQ(records.size(), study.cases.size() + header);
+      for (size_t i = 0; i < study.cases.size(); ++i) {
+        std::string alone =
+            Lines(RunCases(study.cases[i] + "\n", 1, format, study.base).out).at(header);
+        // The line number is the only difference a record of its own may show.
+        const std::string one = format == RecordFormat::Csv ? ",1," : "\"line\":1,";
+        const std::string mine = format == RecordFormat::Csv
+                                     ? "," + std::to_string(i + 1) + ","
+                                     : "\"line\":" + std::to_string(i + 1) + ",";
+        alone.replace(alone.find(one), one.size(), mine);
+        // An error's reason names its line.
+        if (size_t at = alone.find("line 1: "); at != std::string::npos) {
+          alone.replace(at, 8, "line " + std::to_string(i + 1) + ": ");
+        }
+        EXPECT_EQ(records[i + header], alone) << study.cases[i];
+      }
+    }
+  }
 }
 
 struct StatusCase {
