@@ -6,8 +6,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Errors.h"
@@ -69,6 +73,69 @@ TEST(Numbers, StoredTextsNumberIsWhatTheTextReadsAs) {
     if (read) {
       ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*read))
           << stored;
+    }
+  }
+}
+
+// The significant digits (no leading or trailing zeros) and the decimal exponent of the first
+// one, of a text of FormatGeneral or of printf's %e.
+std::pair<std::string, int> Significand(std::string_view text) {
+  int exponent = 0;
+  if (size_t e = text.find_first_of("Ee"); e != std::string_view::npos) {
+    exponent = std::stoi(std::string(text.substr(e + 1)));
+    text = text.substr(0, e);
+  }
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  std::string digits;
+  int point = static_cast<int>(text.find('.'));
+  if (point < 0) point = static_cast<int>(text.size());
+  int first = -1;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    if (text[i] == '.' || (first < 0 && text[i] == '0')) continue;
+    if (first < 0) first = i;
+    digits += text[i];
+  }
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  // The first digit's place: before the point it counts down from the point, after it up.
+  return {digits, exponent + (first < point ? point - first - 1 : point - first)};
+}
+
+// FormatGeneral rounds as printf rounds the binary value exactly, also where the shortest text
+// of the value lies next to half a unit of the last digit kept, near powers of ten and for
+// subnormal numbers.
+TEST(Numbers, GeneralFormatRoundsTheBinaryValueExactly) {
+  std::mt19937_64 random(7);
+  std::vector<double> values;
+  for (int i = 0; i < 400000; ++i) {
+    const double x = std::bit_cast<double>(random());
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+  }
+  // Next to half a unit of the 15th and the 7th digit.
+  std::uniform_int_distribution<long long> digits15(100000000000000, 999999999999999);
+  std::uniform_int_distribution<int> digits7(1000000, 9999999), exponent(-300, 300);
+  for (int i = 0; i < 200000; ++i) {
+    for (const std::string& mantissa :
+         {std::to_string(digits15(random)) + "5", std::to_string(digits7(random)) + "5"}) {
+      const std::string text =
+          mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent(random));
+      const double x = std::strtod(text.c_str(), nullptr);
+      for (double near : {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY)})
+        values.push_back(near);
+    }
+  }
+  for (int k = -307; k <= 308; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double near : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY),
+                        std::nextafter(std::nextafter(p, 0.0), 0.0)})
+      values.push_back(near);
+  }
+  for (double x : values) {
+    for (int digits : {7, 15}) {
+      char reference[64];
+      std::snprintf(reference, sizeof reference, "%.*e", digits - 1, x);
+      ASSERT_EQ(Significand(FormatGeneral(x, digits, 0)), Significand(reference))
+          << reference << " " << digits << " digits";
     }
   }
 }

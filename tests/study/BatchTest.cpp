@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -228,6 +229,70 @@ TEST(Batch, CsvRecordsHaveTheHeadersColumns) {
   for (size_t n : cells)
     EXPECT_EQ(n, cells.front());
   EXPECT_TRUE(run.out.starts_with("id,line,status,reason,trayType,HTD,HTD.unit,HTD.si,"));
+}
+
+// A case that stopped gives the values a pass wrote marked out of date, and no SI value of them:
+// a column of SI values holds only numbers that follow from the case's inputs.
+TEST(Batch, RecordsOfAStoppedCaseGiveNoStaleSiValues) {
+  BatchRun csv = RunCases(kStopped + kDone, 1, RecordFormat::Csv);
+  std::vector<std::string> rows = Lines(csv.out);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::string> header = SplitCsvLine(rows[0], ',');
+  auto column = [&header](const std::string& name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  ASSERT_LT(column("outOfDate"), header.size());
+  for (size_t row : {1u, 2u}) {
+    const std::vector<std::string> cells = SplitCsvLine(rows[row], ',');
+    ASSERT_EQ(cells.size(), header.size());
+    const bool stopped = row == 1;
+    EXPECT_EQ(cells[column("status")], stopped ? "stopped" : "done");
+    EXPECT_EQ(cells[column("outOfDate")], stopped ? "true" : "false");
+    int stale = 0;
+    for (size_t i = 0; i < header.size(); ++i) {
+      if (!header[i].ends_with(".state")) continue;
+      const std::string field = header[i].substr(0, header[i].size() - 6);
+      if (cells[i].ends_with(", out of date")) {
+        ++stale;
+        EXPECT_EQ(cells[column(field + ".si")], "") << field;
+        EXPECT_NE(cells[column(field)], "") << field;  // shown, marked out of date
+      }
+    }
+    EXPECT_EQ(stale > 0, stopped);
+    if (!stopped) EXPECT_NE(cells[column("UfD.si")], "");
+  }
+
+  const std::vector<std::string> records = Lines(RunCases(kStopped, 1).out);
+  ASSERT_EQ(records.size(), 1u);
+  const auto record = nlohmann::json::parse(records[0]);
+  EXPECT_EQ(record.at("outOfDate"), true);
+  EXPECT_FALSE(record.contains("diagram"));
+  for (const auto& [name, field] : record.at("fields").items()) {
+    if (field.at("state").get<std::string>().ends_with(", out of date")) {
+      EXPECT_TRUE(field.at("si").is_null()) << name;
+    }
+  }
+}
+
+// The records are written without building a document, as nlohmann's dump would write them:
+// parsed and dumped again they are the same bytes, also for ids with quotes, control characters,
+// Chinese and bytes that are no UTF-8.
+TEST(Batch, JsonRecordsAreWhatADumpWrites) {
+  const std::string csv =
+      "id;LsD[m3/h]\n"
+      "\"say \"\"hi\"\"\";7\n"
+      "tab\there;8\n"
+      "\xE5\xA1\x94;9\n"
+      "bad\xFF\xFEbytes;10\n"
+      "\\back;x\n";
+  std::string input = csv;
+  for (const std::string& lines : {input, Sweep(60), kStopped + kIncomplete + kUnreadable}) {
+    for (const std::string& record : Lines(RunCases(lines, 2).out)) {
+      const auto parsed = nlohmann::ordered_json::parse(record);
+      EXPECT_EQ(parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                record);
+    }
+  }
 }
 
 TEST(Batch, ABaseThatIsNoProjectStopsTheBatch) {
