@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "core/Errors.h"
 
@@ -185,7 +184,7 @@ struct Significand {
 
 // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
 // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
-Significand ExactlyRoundedSignificand(double x, int digits) {
+Significand RoundedSignificand(double x, int digits) {
   char buf[64];
   auto written =
       std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
@@ -196,57 +195,6 @@ Significand ExactlyRoundedSignificand(double x, int digits) {
   std::from_chars(expText, written.ptr, m.exponent);
   for (const char* p = buf; p < ePos; ++p) {
     if (IsDigit(*p)) m.digits[m.size++] = *p;
-  }
-  while (m.size > 1 && m.digits[m.size - 1] == '0')
-    --m.size;
-  return m;
-}
-
-// The same from the shortest text that reads back as x, which is far cheaper to find. For a normal
-// number and at most 15 digits, x lies within 0.111 of a unit of the last kept digit from that
-// text; so where the text's digits past the kept ones are not within 0.12 of a half unit, x rounds
-// as the text does. Otherwise (and for subnormal numbers) the exact rounding decides.
-Significand RoundedSignificand(double x, int digits) {
-  const double a = std::fabs(x);
-  if (digits > 15 || !(a >= std::numeric_limits<double>::min()) || !std::isfinite(a)) {
-    return ExactlyRoundedSignificand(x, digits);
-  }
-  char buf[64];
-  auto written = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-  const char* ePos = std::find(buf, written.ptr, 'e');
-  char shortest[24];
-  size_t count = 0;
-  for (const char* p = buf; p < ePos; ++p) {
-    if (IsDigit(*p)) shortest[count++] = *p;
-  }
-  Significand m;
-  const char* expText = ePos + 1;
-  if (expText < written.ptr && *expText == '+') ++expText;
-  std::from_chars(expText, written.ptr, m.exponent);
-  const size_t kept = static_cast<size_t>(digits);
-  bool up = false;
-  if (count > kept) {
-    // The first three digits past the kept ones, as thousandths of the last kept digit's unit.
-    int tail = 0;
-    for (size_t i = kept; i < kept + 3; ++i)
-      tail = tail * 10 + (i < count ? shortest[i] - '0' : 0);
-    if (tail >= 380 && tail < 620) return ExactlyRoundedSignificand(x, digits);
-    up = tail >= 620;
-    count = kept;
-  }
-  std::copy(shortest, shortest + count, m.digits);
-  m.size = count;
-  if (up) {
-    size_t i = m.size;
-    while (i > 0 && m.digits[i - 1] == '9')
-      m.digits[--i] = '0';
-    if (i == 0) {
-      m.digits[0] = '1';
-      m.size = 1;
-      ++m.exponent;
-    } else {
-      ++m.digits[i - 1];
-    }
   }
   while (m.size > 1 && m.digits[m.size - 1] == '0')
     --m.size;

@@ -21,6 +21,9 @@ namespace {
 
 enum class Tally { Done, Unfinished, Error };
 
+// Room for a record of every field, so that writing one seldom grows the text.
+constexpr size_t kRecordBytes = 16 * 1024;
+
 // The base every case starts from, built once for the whole batch (its files read once) and only
 // read afterwards: the workers copy it back over their own forms, case by case, at once.
 struct BaseCase {
@@ -130,6 +133,7 @@ void WorkerLoop(Window& w, CaseWorker& worker) {
     ++w.taken;
     lock.unlock();
     std::string record;
+    record.reserve(kRecordBytes);
     Tally tally = worker.Run(slot.input, record);
     lock.lock();
     slot.record = std::move(record);

@@ -1,5 +1,6 @@
 #include "study/BatchRecord.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,24 @@ void AppendJoined(const std::vector<std::string>& lines, std::string& out) {
     text += line;
   }
   AppendCsvCell(text, out);
+}
+
+// The unit a field is shown in, as its selector names it: the names are the same for every form,
+// so they are made once rather than for each field of each record.
+const std::string& UnitShown(const KolvaneForm& form, Var v) {
+  static const auto names = [] {
+    KolvaneForm any;
+    std::array<std::vector<std::string>, kVarCount> all;
+    for (const VariableDef& def : Variables()) {
+      const TComboBoxU& unit = any.Unit(def.var);
+      for (int i = 0; i < static_cast<int>(unit.Items().size()); ++i)
+        all[static_cast<size_t>(def.var)].push_back(unit.UnitName(i));
+    }
+    return all;
+  }();
+  static const std::string kNone;
+  const int index = form.Unit(v).ItemIndex();
+  return index < 0 ? kNone : names[static_cast<size_t>(v)][static_cast<size_t>(index)];
 }
 
 // A field's value in SI, when its text is a number that follows from the case's inputs: a result
@@ -145,7 +164,7 @@ void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& 
     json.String(f.DrawShownText());
     json.Raw(',');
     json.Key("unit");
-    json.String(form.Unit(def.var).GetUnit());
+    json.String(UnitShown(form, def.var));
     json.Raw(',');
     json.Key("si");
     if (double si = 0; SiValue(f, status, si)) {
@@ -226,7 +245,7 @@ void AppendRecord(RecordFormat format, const std::string& id, long long line,
     out += ',';
     AppendCsvCell(f.DrawShownText(), out);
     out += ',';
-    AppendCsvCell(form.Unit(def.var).GetUnit(), out);
+    AppendCsvCell(UnitShown(form, def.var), out);
     out += ',';
     if (double si = 0; SiValue(f, status, si)) AppendShortest(si, out);
     out += ',';

@@ -101,9 +101,8 @@ std::pair<std::string, int> Significand(std::string_view text) {
   return {digits, exponent + (first < point ? point - first - 1 : point - first)};
 }
 
-// FormatGeneral rounds as printf rounds the binary value exactly, also where the shortest text
-// of the value lies next to half a unit of the last digit kept, near powers of ten and for
-// subnormal numbers.
+// FormatGeneral rounds as printf rounds the binary value exactly, also next to half a unit of the
+// last digit kept, near powers of ten and for subnormal numbers.
 TEST(Numbers, GeneralFormatRoundsTheBinaryValueExactly) {
   std::mt19937_64 random(7);
   std::vector<double> values;
