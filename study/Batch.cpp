@@ -45,9 +45,11 @@ struct BaseCase {
 class CaseWorker {
  public:
   CaseWorker(const TFormParams& params, const BatchOptions& options, const BaseCase& base)
-      : params_(params), options_(options), base_(base), cfactor_(options.makeCapacityFactor()) {
-    settling_ = SettlingOf(options.base);
-  }
+      : params_(params),
+        options_(options),
+        base_(base),
+        cfactor_(options.makeCapacityFactor()),
+        settling_(SettlingOf(options.base)) {}
 
   Tally Run(const BatchCase& c, std::string& out) {
     if (!c.error.empty()) {
