@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "core/Errors.h"
 
@@ -184,7 +186,7 @@ struct Significand {
 
 // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
 // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
-Significand RoundedSignificand(double x, int digits) {
+Significand ExactlyRoundedSignificand(double x, int digits) {
   char buf[64];
   auto written =
       std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
@@ -199,6 +201,81 @@ Significand RoundedSignificand(double x, int digits) {
   while (m.size > 1 && m.digits[m.size - 1] == '0')
     --m.size;
   return m;
+}
+
+// The same rounding (ties to even) in integer arithmetic: a = mantissa / 2^shift exactly, and
+// a * 10^scale = mantissa * 10^scale / 2^shift, which fits 128 bits for the magnitudes fields hold
+// (1e-8 up to 1e15 at 15 digits). False, with nothing decided, outside them.
+bool IntegerRoundedSignificand(double a, int digits, Significand& m) {
+  static constexpr std::uint64_t kPowers[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL,
+                                              10000000000000000000ULL};
+  __extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
+  if (digits > 15 || !(a >= std::numeric_limits<double>::min()) || !std::isfinite(a)) return false;
+  int e2 = 0;
+  const double fraction = std::frexp(a, &e2);  // a = fraction * 2^e2, fraction in [0.5, 1)
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - e2;  // a = mantissa / 2^shift
+  // a lies in [2^(e2-1), 2^e2): its first digit's exponent is this or the next; a wrong guess is
+  // seen below and mended.
+  int exponent = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = digits - 1 - exponent;  // q = a * 10^scale has `digits` digits
+    if (scale < 0 || scale > 22 || shift <= 0 || shift >= 120) return false;
+    U128 n = static_cast<U128>(mantissa);
+    n *= scale > 19 ? static_cast<U128>(kPowers[19]) * kPowers[scale - 19]
+                    : static_cast<U128>(kPowers[scale]);
+    U128 q = n >> shift;
+    const U128 rest = n - (q << shift);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    const auto low = static_cast<U128>(kPowers[digits - 1]);
+    const auto high = static_cast<U128>(kPowers[digits]);
+    if (q < low) {
+      --exponent;
+      continue;
+    }
+    if (q >= high) {
+      ++exponent;
+      continue;
+    }
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (q == high) {  // 9.99..95 rounds up to the next power of ten
+      q = low;
+      ++exponent;
+    }
+    char text[24];
+    auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(q)).ptr;
+    m.size = static_cast<size_t>(end - text);
+    std::copy(text, end, m.digits);
+    m.exponent = exponent;
+    while (m.size > 1 && m.digits[m.size - 1] == '0')
+      --m.size;
+    return true;
+  }
+  return false;
+}
+
+Significand RoundedSignificand(double x, int digits) {
+  Significand m;
+  if (IntegerRoundedSignificand(std::fabs(x), digits, m)) return m;
+  return ExactlyRoundedSignificand(x, digits);
 }
 
 std::string_view LiteralTo(NumberText& text, std::string_view s) {

@@ -123,6 +123,25 @@ TEST(Numbers, GeneralFormatRoundsTheBinaryValueExactly) {
         values.push_back(near);
     }
   }
+  // The magnitudes fields hold, and exact ties: a whole number and a half.
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  std::uniform_int_distribution<int> fieldExponent(-10, 16);
+  for (int i = 0; i < 400000; ++i)
+    values.push_back(unit(random) * std::pow(10.0, fieldExponent(random)));
+  for (int i = 0; i < 100000; ++i) {
+    const int near = fieldExponent(random);
+    for (const std::string& mantissa :
+         {std::to_string(digits15(random)) + "5", std::to_string(digits7(random)) + "5"}) {
+      const std::string text =
+          mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(near);
+      const double x = std::strtod(text.c_str(), nullptr);
+      for (double close : {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY)})
+        values.push_back(close);
+    }
+    values.push_back(static_cast<double>(digits15(random)) + 0.5);
+    values.push_back(static_cast<double>(digits7(random)) + 0.5);
+    values.push_back((static_cast<double>(digits7(random)) + 0.5) / 1024);
+  }
   for (int k = -307; k <= 308; ++k) {
     const double p = std::pow(10.0, k);
     for (double near : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY),
