@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -229,12 +230,14 @@ bool IntegerRoundedSignificand(double a, int digits, Significand& m) {
                                               10000000000000000000ULL};
   __extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
   if (digits > 15 || !(a >= std::numeric_limits<double>::min()) || !std::isfinite(a)) return false;
-  int e2 = 0;
-  const double fraction = std::frexp(a, &e2);  // a = fraction * 2^e2, fraction in [0.5, 1)
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  // a is normal: its bits hold the mantissa below an implicit leading one, and e2 with
+  // a = fraction * 2^e2, fraction in [0.5, 1).
+  const auto bits = std::bit_cast<std::uint64_t>(a);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e2 = static_cast<int>(bits >> 52) - 1022;
   const int shift = 53 - e2;  // a = mantissa / 2^shift
-  // a lies in [2^(e2-1), 2^e2): its first digit's exponent is this or the next; a wrong guess is
-  // seen below and mended.
+  // a lies in [2^(e2-1), 2^e2): its first digit's exponent is floor((e2 - 1) log10 2) or the
+  // next; a wrong guess is seen below and mended.
   int exponent = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521));
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int scale = digits - 1 - exponent;  // q = a * 10^scale has `digits` digits
@@ -260,10 +263,18 @@ bool IntegerRoundedSignificand(double a, int digits, Significand& m) {
       q = low;
       ++exponent;
     }
+    // The digits from the last, trailing zeros left out.
+    auto value = static_cast<std::uint64_t>(q);
+    while (value % 10 == 0 && value >= 10)
+      value /= 10;
     char text[24];
-    auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(q)).ptr;
-    m.size = static_cast<size_t>(end - text);
-    std::copy(text, end, m.digits);
+    char* start = text + sizeof text;
+    do {
+      *--start = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    m.size = static_cast<size_t>(text + sizeof text - start);
+    std::copy(start, text + sizeof text, m.digits);
     m.exponent = exponent;
     while (m.size > 1 && m.digits[m.size - 1] == '0')
       --m.size;
