@@ -140,6 +140,10 @@ TEST(Batch, EachCaseIsAsIfItRanAlone) {
            "{\"id\": \"cut short\", \"HTD.unit\": \"mm\", \"HTD\": 300, \"NOPE\": 1}",
            "{\"id\": \"incomplete\", \"tray\": 0, \"DenvD\": 3}",
            "{\"id\": \"last\", " + sieveWithoutTray + "}",
+           // The same stop with the correlation's range notice again: neither the capacity
+           // factor nor the stop is taken over from the case before.
+           "{\"id\": \"out of range\", " + sieve + ", \"LsD\": \"60 m3/h\", \"VsD\": \"600 m3/h\"}",
+           "{\"id\": \"out of range\", " + sieve + ", \"LsD\": \"60 m3/h\", \"VsD\": \"600 m3/h\"}",
        }},
       {"project",
        {std::string(KOLVANE_TEST_DATA) + "/project/example_main_window.try", ""},
