@@ -287,7 +287,8 @@ TEST(Batch, JsonRecordsAreWhatADumpWrites) {
       "\"say \"\"hi\"\"\";7\n"
       "tab\there;8\n"
       "\xE5\xA1\x94;9\n"
-      "bad\xFF\xFEbytes;10\n"
+      "bad\xFF\xFE"
+      "bytes;10\n"
       "\\back;x\n";
   std::string input = csv;
   for (const std::string& lines : {input, Sweep(60), kStopped + kIncomplete + kUnreadable}) {
