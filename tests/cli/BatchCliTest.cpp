@@ -40,7 +40,9 @@ void ExpectSameCase(const json& record, const json& calc, const std::string& nam
   EXPECT_EQ(record.at("checks"), calc.at("checks"));
   EXPECT_EQ(record.at("outOfDate"), calc.at("outOfDate"));
   EXPECT_EQ(record.contains("diagram"), calc.contains("diagram"));
-  if (calc.contains("diagram")) EXPECT_EQ(record.at("diagram"), calc.at("diagram"));
+  if (calc.contains("diagram")) {
+    EXPECT_EQ(record.at("diagram"), calc.at("diagram"));
+  }
   ASSERT_EQ(record.at("fields").size(), calc.at("fields").size());
   for (const json& field : calc.at("fields")) {
     const json& mine = record.at("fields").at(field.at("name").get<std::string>());

@@ -263,7 +263,9 @@ TEST(Batch, RecordsOfAStoppedCaseGiveNoStaleSiValues) {
       }
     }
     EXPECT_EQ(stale > 0, stopped);
-    if (!stopped) EXPECT_NE(cells[column("UfD.si")], "");
+    if (!stopped) {
+      EXPECT_NE(cells[column("UfD.si")], "");
+    }
   }
 
   const std::vector<std::string> records = Lines(RunCases(kStopped, 1).out);
