@@ -1,6 +1,7 @@
 // The batch engine on a generated study: the example's liquid and vapour loads swept over a grid,
-// every case from a fresh base to a settled result without pictures, on one worker and on one
-// worker a core. Reported as cases per second (items_per_second).
+// every case from the base (a fresh case) to a settled result with the load diagram's values but
+// no pictures, read and written as JSON Lines, on one worker and on one worker a core. Reported
+// as cases per second (items_per_second).
 #include <benchmark/benchmark.h>
 
 #include <sstream>

@@ -13,8 +13,6 @@
 
 namespace kolvane::cli {
 
-std::string FieldState(const KolvaneForm& form, const TEditD& field);
-
 nlohmann::json CaseJson(const KolvaneForm& form, const std::vector<std::string>& boxes,
                         const PassStatus& status);
 void PrintCase(const KolvaneForm& form, const std::vector<std::string>& boxes,

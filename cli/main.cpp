@@ -11,9 +11,6 @@
 #include "chart/CanvasBitmap.h"
 #include "cli/BatchCommand.h"
 #include "cli/CaseReport.h"
-#include "cli/CaseRun.h"
-#include "cli/CaseSetup.h"
-#include "cli/ConsoleHost.h"
 #include "cli/FieldListing.h"
 #include "cli/ProfileInput.h"
 #include "cli/RateColumnCommand.h"
@@ -29,6 +26,9 @@
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
 #include "settings/UnitParams.h"
+#include "study/CaseRun.h"
+#include "study/CaseSetup.h"
+#include "study/ConsoleHost.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ struct CalcOptions {
   bool reportPictures = false;  // the diagram and plan beside the report
   std::string reportPdfFile;    // the report with its pictures as a PDF
   cli::ProfileChoice profile;   // a tray's loads from a column profile, before the case file
-  cli::CaseInput fileInput;     // the case file's lines, applied before the command line's
-  cli::CaseInput input;
+  study::CaseInput fileInput;   // the case file's lines, applied before the command line's
+  study::CaseInput input;
   std::vector<std::string> typing;  // "FIELD=VALUE" typed and left, in command-line order
   bool json = false;
   int passes = 0;  // 0: until the case settles
@@ -68,16 +68,10 @@ struct CalcOptions {
   }
 };
 
-constexpr int kMaxSettlingPasses = 10;
-
 constexpr const char* kExitStatusHelp =
     "Exit status of calc: 0 done; 1 an error; 2 the calculation stopped (downcomer flooding, too "
     "many passes ...) or did not complete (计算未完成!). The reason is on stderr.";
 
-// Reads a project or template as Open does; a file that is none is an error here.
-void ReadProjectOrFail(CalcEnv& env, const std::string& file) {
-  if (!ReadProjectFile(env, file)) throw std::invalid_argument("'" + file + "' is no project file");
-}
 int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
                                           : std::filesystem::path(o.paramsFile));
@@ -85,7 +79,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   auto cfactor =
       MakeCapacityFactorSource(o.cfactorUrlGiven ? o.cfactorUrl : params.CapacityFactorURL());
   KolvaneForm form;
-  cli::ConsoleHost host(std::cerr);
+  study::ConsoleHost host(std::cerr);
   CalcEnv env(form, params, host, *cfactor);
   // A run that draws nothing only computes the diagram's lines: the same values and checks.
   std::optional<LoadDiagramPainter> painter;
@@ -97,35 +91,23 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     lines.emplace(env);
     env.loadDiagramPaint = [&lines] { lines->LoadDiagramPaint(); };
   }
-  // A case of its own starts as the window's New does; a project opens over the window as it
-  // was when it opened.
-  if (o.project.empty() || !o.templateFile.empty()) {
-    if (!cli::StartFreshCase(env, params, o.templateFile)) {
-      throw std::invalid_argument("'" + o.templateFile + "' is no project file");
-    }
-  } else {
-    UpdateTrayControls(env);
-  }
-  if (!o.project.empty()) ReadProjectOrFail(env, o.project);
+  const study::CaseBase base{o.project, o.templateFile};
+  study::OpenBase(env, params, base);
   std::optional<cli::ProfileApplied> profile;
   if (!o.profile.file.empty()) {
     profile = cli::ApplyProfile(form, o.profile);
     std::cerr << "kolvane-cli: " << cli::ProfileSummary(*profile) << '\n';
   }
-  cli::ApplyLayers(form, {&o.fileInput, &o.input});
+  study::ApplyLayers(form, {&o.fileInput, &o.input});
   // Steps are parsed before anything runs, so a misspelt one fails the run at once.
-  std::vector<cli::TypedStep> steps;
+  std::vector<study::TypedStep> steps;
   for (const std::string& step : o.typing)
-    steps.push_back(cli::ParseTypedStep(form, step));
+    steps.push_back(study::ParseTypedStep(form, step));
 
-  cli::CaseRun run(env, host, std::cerr);
-  for (const cli::TypedStep& step : steps)
+  study::CaseRun run(env, host, std::cerr);
+  for (const study::TypedStep& step : steps)
     run.TypeAndLeave(step);
-  // Each pass is what leaving a field does; the first passes of a new case fill what later
-  // steps need, so by default they run until nothing changes. An opened project gets the two
-  // passes Open gives it.
-  int limit = o.passes > 0 ? o.passes : !o.project.empty() ? 2 : kMaxSettlingPasses;
-  run.Settle(limit, o.passes == 0 && o.project.empty());
+  run.Settle(study::SettlingOf(base, o.passes));
   if (!o.saveAs.empty()) WriteProjectFile(form, o.saveAs, true);
   // The painter keeps the drawing of an earlier pass: only a pass that succeeded drew this case.
   const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
@@ -158,7 +140,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   if (picturesAsked && !drawn) {
     std::cerr << "kolvane-cli: no picture is written: the case did not complete\n";
   }
-  return cli::ExitStatus(run.Status().outcome);
+  return study::ExitStatus(run.Status().outcome);
 }
 
 }  // namespace
@@ -279,7 +261,7 @@ int main(int argc, char** argv) {
   calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {
-    if (!caseFile.empty()) cli::ReadCaseFile(caseFile, calc.fileInput);
+    if (!caseFile.empty()) study::ReadCaseFile(caseFile, calc.fileInput);
     return RunCalc(calc, ProgramDir(argv[0]));
   } catch (const std::exception& e) {
     std::cerr << "kolvane-cli: " << e.what() << '\n';

@@ -114,4 +114,20 @@ struct CalcEnv {
   void Message(std::string line) const { form.MemoMessage().Add(std::move(line)); }
 };
 
+// Every member of the calculation's state (not the links, not the hooks) as `from` holds it: a
+// study puts each case back to its base. A member added to CalcEnv belongs here.
+inline void CopyCalcState(CalcEnv& to, const CalcEnv& from) {
+  to.calcEnabled = from.calcEnabled;
+  to.resultsValid = from.resultsValid;
+  to.diameterIterating = from.diameterIterating;
+  to.passRunning = from.passRunning;
+  to.lastHTmHl = from.lastHTmHl;
+  to.lastFlv = from.lastFlv;
+  to.lastC20 = from.lastC20;
+  to.passesBase = from.passesBase;
+  to.failedState = from.failedState;
+  to.layout = from.layout;
+  to.status = from.status;
+}
+
 }  // namespace kolvane

@@ -22,6 +22,11 @@ void TComboBox::SetItemIndex(int index) {
   NotifyObserver();
 }
 
+void TComboBox::CopyState(const TComponent& from) {
+  TControl::CopyState(from);
+  itemIndex_ = static_cast<const TComboBox&>(from).itemIndex_;
+}
+
 void TComboBox::UserSelect(int index) {
   SetItemIndex(index);
   if (OnChange) OnChange(*this);

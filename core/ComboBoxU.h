@@ -22,6 +22,8 @@ class TComboBox : public TControl {
   void SetItemIndex(int index);
   // A change by the user: selects, then runs the change operation.
   virtual void UserSelect(int index);
+  // The items are fixed when the list is made.
+  void CopyState(const TComponent& from) override;
 
   std::function<void(TComboBox&)> OnChange;
 

@@ -1,11 +1,17 @@
 #include "core/Component.h"
 
+#include <stdexcept>
+
 namespace kolvane {
 
 namespace {
 // The message line keeps at most this many lines; the next line starts it afresh.
 constexpr size_t kMaxMemoLines = 100;
 }  // namespace
+
+void TComponent::CopyState(const TComponent&) {
+  throw std::logic_error("the state of " + name_ + " cannot be copied");
+}
 
 void TMemo::Clear() {
   lines_.clear();

@@ -24,6 +24,11 @@ class TComponent {
   // A view's hook, called after any state of the component changed.
   void SetObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
+  // Takes over the state of `from`, a component of the same class, but not its name, owner or
+  // hooks, and runs no hook: a study puts its form back to the base state for every case. A
+  // class that holds state overrides it; the rest cannot be restored.
+  virtual void CopyState(const TComponent& from);
+
  protected:
   void NotifyObserver() const {
     if (observer_) observer_();
@@ -45,6 +50,9 @@ class TControl : public TComponent {
     enabled_ = v;
     NotifyObserver();
   }
+  void CopyState(const TComponent& from) override {
+    enabled_ = static_cast<const TControl&>(from).enabled_;
+  }
 
  private:
   bool enabled_ = true;
@@ -59,6 +67,10 @@ class TLabel : public TControl {
   void SetCaption(std::string c) {
     caption_ = std::move(c);
     NotifyObserver();
+  }
+  void CopyState(const TComponent& from) override {
+    TControl::CopyState(from);
+    caption_ = static_cast<const TLabel&>(from).caption_;
   }
 
  private:
@@ -81,6 +93,10 @@ class TMemo : public TControl {
   void Clear();
   void Add(std::string line);
   void SetLines(std::vector<std::string> lines);
+  void CopyState(const TComponent& from) override {
+    TControl::CopyState(from);
+    lines_ = static_cast<const TMemo&>(from).lines_;
+  }
 
  private:
   std::vector<std::string> lines_;
@@ -108,6 +124,12 @@ class TButtonControl : public TControl {
     if (checked_ == v) return;
     checked_ = v;
     NotifyObserver();
+  }
+  void CopyState(const TComponent& from) override {
+    TControl::CopyState(from);
+    const auto& other = static_cast<const TButtonControl&>(from);
+    caption_ = other.caption_;
+    checked_ = other.checked_;
   }
 
  private:
@@ -147,6 +169,13 @@ class TRadioGroup : public TControl {
     itemIndex_ = index;
     NotifyObserver();
   }
+  // The items are fixed when the group is made.
+  void CopyState(const TComponent& from) override {
+    TControl::CopyState(from);
+    const auto& other = static_cast<const TRadioGroup&>(from);
+    caption_ = other.caption_;
+    itemIndex_ = other.itemIndex_;
+  }
 
  private:
   std::string caption_;
@@ -173,6 +202,10 @@ class TCheckListBox : public TControl {
   void SetItemChecked(size_t index, bool checked) {
     items_.at(index).checked = checked;
     NotifyObserver();
+  }
+  void CopyState(const TComponent& from) override {
+    TControl::CopyState(from);
+    items_ = static_cast<const TCheckListBox&>(from).items_;
   }
 
  private:

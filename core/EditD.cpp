@@ -27,6 +27,15 @@ void TEdit::AfterTextChange() {
   NotifyObserver();
 }
 
+void TEdit::CopyState(const TComponent& from) {
+  TControl::CopyState(from);
+  const auto& other = static_cast<const TEdit&>(from);
+  text_ = other.text_;
+  readOnly_ = other.readOnly_;
+  color_ = other.color_;
+  fontColor_ = other.fontColor_;
+}
+
 void TEdit::SetReadOnly(bool v) {
   if (readOnly_ == v) return;
   readOnly_ = v;
@@ -106,8 +115,18 @@ double TEditD::ValueSI() const {
 }
 
 void TEditD::SetValueSI(double x) {
+  const double shown = x / exchange_;
+  if (written_ && shown == writtenValue_) return;  // the same text again
   NumberText text;
-  AssignText(FormatGeneralTo(text, x / exchange_, 15, 0));  // the stored form, as FormatStored
+  std::optional<double> number;
+  const std::string_view stored = FormatStoredTo(text, shown, number);
+  AssignText(stored);
+  // Unless a change hook wrote the field again: the text's number is known without reading it.
+  if (Text() != stored) return;
+  written_ = true;
+  writtenValue_ = shown;
+  parsed_ = true;
+  number_ = number;
 }
 
 void TEditD::SetProgramValueSI(double x) {
@@ -124,6 +143,21 @@ std::string TEditD::DrawShownText() const {
   std::string s = FloatStr();
   if (!myResolved_ && s.empty() && !ReadOnly()) s = kMustInput;
   return s;
+}
+
+void TEditD::CopyState(const TComponent& from) {
+  TEdit::CopyState(from);
+  const auto& other = static_cast<const TEditD&>(from);
+  parsed_ = other.parsed_;
+  number_ = other.number_;
+  written_ = other.written_;
+  writtenValue_ = other.writtenValue_;
+  exchange_ = other.exchange_;
+  myResolved_ = other.myResolved_;
+  programValue_ = other.programValue_;
+  ctl3D_ = other.ctl3D_;
+  cursor_ = other.cursor_;
+  labelName_ = other.labelName_;
 }
 
 void TEditD::SetCtl3D(bool v) {

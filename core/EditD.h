@@ -30,6 +30,8 @@ class TEdit : public TControl {
 
   std::function<void(TEdit&)> OnChange;
 
+  void CopyState(const TComponent& from) override;
+
  protected:
   // Runs after every real change of the text, before OnChange.
   virtual void TextChanged() {}
@@ -89,9 +91,12 @@ class TEditD : public TEdit {
   // Text colour when drawn: grey while disabled.
   TColor ShownFontColor() const { return Enabled() ? FontColor() : clGray; }
 
+  void CopyState(const TComponent& from) override;
+
  protected:
   void TextChanged() override {
     parsed_ = false;
+    written_ = false;
     programValue_ = false;
   }
 
@@ -99,6 +104,10 @@ class TEditD : public TEdit {
   // The passes read a field many times between two changes of its text.
   mutable bool parsed_ = false;
   mutable std::optional<double> number_;
+  // The text is the stored form of `writtenValue_` (in the shown unit): a pass that writes the
+  // same value again, as every pass on a settled case does, need not format it again.
+  bool written_ = false;
+  double writtenValue_ = 0;
   double exchange_ = 1.0;
   bool myResolved_ = true;
   bool programValue_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace kolvane {
 
@@ -32,6 +33,18 @@ void TForm::RemoveComponent(std::string_view name) {
   byName_.erase(Key(name));
   components_.erase(std::find_if(components_.begin(), components_.end(),
                                  [c](const auto& p) { return p.get() == c; }));
+}
+
+void TForm::CopyStateFrom(const TForm& from) {
+  if (from.components_.size() != components_.size()) {
+    throw std::logic_error("the forms were not built alike");
+  }
+  for (size_t i = 0; i < components_.size(); ++i) {
+    TComponent& to = *components_[i];
+    const TComponent& source = *from.components_[i];
+    if (typeid(to) != typeid(source)) throw std::logic_error("the forms were not built alike");
+    to.CopyState(source);
+  }
 }
 
 }  // namespace kolvane

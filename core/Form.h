@@ -35,6 +35,10 @@ class TForm {
   // Destroys a component; references by name to it then find nothing.
   void RemoveComponent(std::string_view name);
 
+  // Every component takes over the state of its counterpart in `from`, a form built the same way
+  // (the same classes in the same order; std::logic_error otherwise). No change hook runs.
+  virtual void CopyStateFrom(const TForm& from);
+
  private:
   void Adopt(std::unique_ptr<TComponent> component);
   static std::string Key(std::string_view name);

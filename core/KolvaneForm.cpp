@@ -1,6 +1,7 @@
 #include "core/KolvaneForm.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -124,14 +125,54 @@ std::vector<TComponent*> KolvaneForm::TabOrderControls() const {
   return out;
 }
 
+void KolvaneForm::CopyStateFrom(const TForm& from) {
+  TForm::CopyStateFrom(from);
+  const auto& other = dynamic_cast<const KolvaneForm&>(from);
+  modified_ = other.modified_;
+  recalcPending_ = other.recalcPending_;
+}
+
+namespace {
+
+constexpr size_t kFormTextCount = kVarCount + 3;
+
+// The choice lists after the fields, in FormTexts' order.
+std::array<const TComboBox*, 3> ChoiceListsOf(const KolvaneForm& form) {
+  return {&form.TrayType(), &form.Arrangement(), &form.ValveWeight()};
+}
+
+}  // namespace
+
 std::vector<std::string> FormTexts(const KolvaneForm& form) {
   std::vector<std::string> state;
-  state.reserve(kVarCount + 3);
-  for (const TEditD* field : form.FieldsInCreationOrder())
-    state.push_back(field->Text());
-  for (const TComboBox* list : {&form.TrayType(), &form.Arrangement(), &form.ValveWeight()})
-    state.push_back(std::to_string(list->ItemIndex()));
+  CopyFormTexts(form, state);
   return state;
+}
+
+void CopyFormTexts(const KolvaneForm& form, std::vector<std::string>& texts) {
+  texts.resize(kFormTextCount);
+  size_t i = 0;
+  for (const TEditD* field : form.FieldsInCreationOrder())
+    texts[i++] = field->Text();
+  for (const TComboBox* list : ChoiceListsOf(form)) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, list->ItemIndex()).ptr;
+    texts[i++].assign(digits, end);
+  }
+}
+
+bool FormTextsEqual(const KolvaneForm& form, const std::vector<std::string>& texts) {
+  if (texts.size() != kFormTextCount) return false;
+  size_t i = 0;
+  for (const TEditD* field : form.FieldsInCreationOrder()) {
+    if (texts[i++] != field->Text()) return false;
+  }
+  for (const TComboBox* list : ChoiceListsOf(form)) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, list->ItemIndex()).ptr;
+    if (texts[i++] != std::string_view(digits, static_cast<size_t>(end - digits))) return false;
+  }
+  return true;
 }
 
 void SBClearClick(TComponent* active, Host& host) {

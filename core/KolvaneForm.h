@@ -43,6 +43,9 @@ class KolvaneForm : public TForm {
   // The keyboard order of the common-data and tray pages.
   std::vector<TComponent*> TabOrderControls() const;
 
+  // Also takes over Modified and RecalcPending, without telling OnModifiedChanged.
+  void CopyStateFrom(const TForm& from) override;
+
  private:
   std::array<TEditD*, kVarCount> fields_{};
   std::array<TEditD*, kVarCount> creationOrder_{};
@@ -58,6 +61,10 @@ class KolvaneForm : public TForm {
 
 // Every field's text and every choice: what a pass reads and writes.
 std::vector<std::string> FormTexts(const KolvaneForm& form);
+// FormTexts into `texts`, reusing its strings: the settling passes compare them after each pass.
+void CopyFormTexts(const KolvaneForm& form, std::vector<std::string>& texts);
+// True when `texts` are what FormTexts gives for the form now.
+bool FormTextsEqual(const KolvaneForm& form, const std::vector<std::string>& texts);
 
 // The "clear the data at the cursor" command: asks, empties on Yes, and in both cases makes the
 // field an editable input. Does nothing unless `active` is a numeric field.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "core/Errors.h"
 
@@ -172,39 +175,135 @@ std::string FormatScientific(double x, int decimals) {
   return text;
 }
 
-std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits) {
-  auto literal = [&](std::string_view s) {
-    std::copy(s.begin(), s.end(), text.begin());
-    return std::string_view(text.data(), s.size());
-  };
-  if (std::isnan(x)) return literal("NAN");
-  if (std::isinf(x)) return literal(x < 0 ? "-INF" : "INF");
-  if (x == 0) return literal("0");
-  digits = std::clamp(digits, 1, 17);  // past 17 digits a double has nothing more to say
-  expDigits = std::clamp(expDigits, 0, 16);
-  // Scientific form rounds the binary value correctly to `digits` significant digits and tells the
-  // decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
+namespace {
+
+// A finite, non-zero number's significant digits, trailing zeros dropped, and the decimal exponent
+// of the first one.
+struct Significand {
+  char digits[24];
+  size_t size = 0;
+  int exponent = 0;
+};
+
+// Scientific form rounds the binary value correctly to `digits` significant digits and tells the
+// decimal exponent after rounding (9.9999999 becomes 1.000000e+01).
+Significand ExactlyRoundedSignificand(double x, int digits) {
   char buf[64];
   auto written =
       std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
   const char* ePos = std::find(buf, written.ptr, 'e');
-  int exponent = 0;
+  Significand m;
   const char* expText = ePos + 1;
   if (expText < written.ptr && *expText == '+') ++expText;
-  std::from_chars(expText, written.ptr, exponent);
-  char mantissa[64];  // the significant digits, trailing zeros dropped
-  size_t mantissaSize = 0;
+  std::from_chars(expText, written.ptr, m.exponent);
   for (const char* p = buf; p < ePos; ++p) {
-    if (IsDigit(*p)) mantissa[mantissaSize++] = *p;
+    if (IsDigit(*p)) m.digits[m.size++] = *p;
   }
-  while (mantissaSize > 1 && mantissa[mantissaSize - 1] == '0')
-    --mantissaSize;
+  while (m.size > 1 && m.digits[m.size - 1] == '0')
+    --m.size;
+  return m;
+}
 
+// The same rounding (ties to even) in integer arithmetic: a = mantissa / 2^shift exactly, and
+// a * 10^scale = mantissa * 10^scale / 2^shift, which fits 128 bits for the magnitudes fields hold
+// (1e-8 up to 1e15 at 15 digits). False, with nothing decided, outside them.
+bool IntegerRoundedSignificand(double a, int digits, Significand& m) {
+  static constexpr std::uint64_t kPowers[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL,
+                                              10000000000000000000ULL};
+  __extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
+  if (digits > 15 || !(a >= std::numeric_limits<double>::min()) || !std::isfinite(a)) return false;
+  // a is normal: its bits hold the mantissa below an implicit leading one, and e2 with
+  // a = fraction * 2^e2, fraction in [0.5, 1).
+  const auto bits = std::bit_cast<std::uint64_t>(a);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e2 = static_cast<int>(bits >> 52) - 1022;
+  const int shift = 53 - e2;  // a = mantissa / 2^shift
+  // a lies in [2^(e2-1), 2^e2): its first digit's exponent is floor((e2 - 1) log10 2) or the
+  // next; a wrong guess is seen below and mended.
+  int exponent = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = digits - 1 - exponent;  // q = a * 10^scale has `digits` digits
+    if (scale < 0 || scale > 22 || shift <= 0 || shift >= 120) return false;
+    U128 n = static_cast<U128>(mantissa);
+    n *= scale > 19 ? static_cast<U128>(kPowers[19]) * kPowers[scale - 19]
+                    : static_cast<U128>(kPowers[scale]);
+    U128 q = n >> shift;
+    const U128 rest = n - (q << shift);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    const auto low = static_cast<U128>(kPowers[digits - 1]);
+    const auto high = static_cast<U128>(kPowers[digits]);
+    if (q < low) {
+      --exponent;
+      continue;
+    }
+    if (q >= high) {
+      ++exponent;
+      continue;
+    }
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (q == high) {  // 9.99..95 rounds up to the next power of ten
+      q = low;
+      ++exponent;
+    }
+    // The digits from the last, trailing zeros left out.
+    auto value = static_cast<std::uint64_t>(q);
+    while (value % 10 == 0 && value >= 10)
+      value /= 10;
+    char text[24];
+    char* start = text + sizeof text;
+    do {
+      *--start = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    m.size = static_cast<size_t>(text + sizeof text - start);
+    std::copy(start, text + sizeof text, m.digits);
+    m.exponent = exponent;
+    while (m.size > 1 && m.digits[m.size - 1] == '0')
+      --m.size;
+    return true;
+  }
+  return false;
+}
+
+Significand RoundedSignificand(double x, int digits) {
+  Significand m;
+  if (IntegerRoundedSignificand(std::fabs(x), digits, m)) return m;
+  return ExactlyRoundedSignificand(x, digits);
+}
+
+std::string_view LiteralTo(NumberText& text, std::string_view s) {
+  std::copy(s.begin(), s.end(), text.begin());
+  return std::string_view(text.data(), s.size());
+}
+
+std::string_view WriteGeneral(NumberText& text, bool negative, const Significand& m, int digits,
+                              int expDigits) {
+  const char* mantissa = m.digits;
+  const size_t mantissaSize = m.size;
+  const int exponent = m.exponent;
   // At most a sign, "0.", four zeros and 17 digits, or a sign, 17 digits, ".E-" and the exponent.
   char* out = text.data();
   auto put = [&](const char* from, size_t count) { out = std::copy(from, from + count, out); };
   auto fill = [&](size_t count, char c) { out = std::fill_n(out, count, c); };
-  if (x < 0) *out++ = '-';
+  if (negative) *out++ = '-';
   if (exponent >= -5 && exponent < digits) {
     if (exponent < 0) {
       put("0.", 2);
@@ -240,6 +339,44 @@ std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int exp
     put(e, static_cast<size_t>(eSize));
   }
   return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
+}
+
+}  // namespace
+
+std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits) {
+  if (std::isnan(x)) return LiteralTo(text, "NAN");
+  if (std::isinf(x)) return LiteralTo(text, x < 0 ? "-INF" : "INF");
+  if (x == 0) return LiteralTo(text, "0");
+  digits = std::clamp(digits, 1, 17);  // past 17 digits a double has nothing more to say
+  expDigits = std::clamp(expDigits, 0, 16);
+  return WriteGeneral(text, x < 0, RoundedSignificand(x, digits), digits, expDigits);
+}
+
+std::string_view FormatStoredTo(NumberText& text, double x, std::optional<double>& value) {
+  if (!std::isfinite(x) || x == 0) {
+    const std::string_view s = FormatGeneralTo(text, x, 15, 0);
+    value = TryParseNumber(s);
+    return s;
+  }
+  const Significand m = RoundedSignificand(x, 15);
+  const std::string_view s = WriteGeneral(text, x < 0, m, 15, 0);
+  // At most 15 digits are an exact double, and so is 10^k up to k = 22: one correctly rounded
+  // product or quotient is then the correctly rounded value of the text, as the parser finds it.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int scale = m.exponent - static_cast<int>(m.size) + 1;
+  if (scale < -22 || scale > 22) {
+    value = TryParseNumber(s);
+    return s;
+  }
+  long long digits = 0;
+  for (size_t i = 0; i < m.size; ++i)
+    digits = digits * 10 + (m.digits[i] - '0');
+  double v = static_cast<double>(digits);
+  v = scale >= 0 ? v * kPowers[scale] : v / kPowers[-scale];
+  value = x < 0 ? -v : v;
+  return s;
 }
 
 std::string FormatGeneral(double x, int digits, int expDigits) {

@@ -30,6 +30,10 @@ using NumberText = std::array<char, 48>;
 // view is into `text`.
 std::string_view FormatGeneralTo(NumberText& text, double x, int digits, int expDigits);
 
+// FormatStored into `text`, and in `value` what TryParseNumber reads that text as, found without
+// reading it: a field that writes a number reads it back many times.
+std::string_view FormatStoredTo(NumberText& text, double x, std::optional<double>& value);
+
 // The stored text of a number: 15 significant digits ("1", "0.001", "3600", "1.5E-6").
 inline std::string FormatStored(double x) {
   return FormatGeneral(x, 15, 0);

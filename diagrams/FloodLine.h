@@ -40,10 +40,21 @@ double FloodOrificeCoefficient(const FloodInputs& in);
 // raises EMathError.
 double FloodLoad(const FloodInputs& in, double L, double V0, double& floodFactor);
 
+// The line found for the last inputs: the line is a function of its inputs alone, and a pass on a
+// settled case paints the same inputs again.
+struct FloodLineMemo {
+  bool valid = false;
+  FloodInputs in;
+  DiagramData data;  // the entries the line writes
+  double floodFactor = 0;
+  double floodedFrom = 0;
+};
+
 // Fills the grid liquid loads, the flooding loads and their crossing with the operating line;
 // resets weepPointIndex. FaFD gets the percent of flood of the last step taken, written once. With
-// inputs missing nothing is computed and resultsValid ends true.
-void BFloodcurveClick(CalcEnv& env, DiagramData& data);
+// inputs missing nothing is computed and resultsValid ends true. With a memo of the same inputs
+// the line is taken from it, with the same writes, messages and fields.
+void BFloodcurveClick(CalcEnv& env, DiagramData& data, FloodLineMemo* memo = nullptr);
 
 // The fields the flooding line is computed from: without any of them the line is not drawn, and a
 // fault in it names the one at fault among them.

@@ -10,12 +10,12 @@
 
 namespace kolvane {
 
-bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data) {
+bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data, FloodLineMemo* floodMemo) {
   if (env.diameterIterating) return false;
   // A fault in a line names the line and its inputs, as the pass's own steps do.
   if (env.resultsValid) {
     GuardedStep(env, Var::FaF, "负荷性能图的液泛线", kFloodLineInputs,
-                [&] { BFloodcurveClick(env, data); });
+                [&] { BFloodcurveClick(env, data, floodMemo); });
   }
   if (env.resultsValid) {
     GuardedStep(env, Var::Fall, "负荷性能图的漏液线", WeepLineInputs(env.TrayType()),

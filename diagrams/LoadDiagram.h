@@ -8,6 +8,7 @@
 
 #include "core/Calculation.h"
 #include "diagrams/DiagramData.h"
+#include "diagrams/FloodLine.h"
 #include "diagrams/OperatingLine.h"
 
 namespace kolvane {
@@ -15,8 +16,9 @@ namespace kolvane {
 // The computing steps of a paint: the flooding line, then the weeping line, each only while
 // resultsValid holds (either may clear it). Nothing while the diameter search runs.
 // True when the diagram is to be drawn; otherwise the operating limits and weeping rate are
-// emptied, since no line of the present case gives them.
-bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data);
+// emptied, since no line of the present case gives them. A memo spares finding the flooding line
+// again for the same inputs.
+bool ComputeLoadDiagramLines(CalcEnv& env, DiagramData& data, FloodLineMemo* floodMemo = nullptr);
 
 struct LoadDiagramPlot {
   std::string title;  // tray type name + "-负荷性能图"

@@ -5,7 +5,7 @@
 namespace kolvane {
 
 void LoadDiagramLines::LoadDiagramPaint() {
-  if (ComputeLoadDiagramLines(env_, data_)) PlanLoadDiagram(env_, data_);
+  if (ComputeLoadDiagramLines(env_, data_, &floodMemo_)) PlanLoadDiagram(env_, data_);
 }
 
 }  // namespace kolvane

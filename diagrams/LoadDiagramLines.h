@@ -4,6 +4,7 @@
 // painter's, and touches no font, image or surface.
 #include "core/Calculation.h"
 #include "diagrams/DiagramData.h"
+#include "diagrams/FloodLine.h"
 
 namespace kolvane {
 
@@ -21,6 +22,8 @@ class LoadDiagramLines {
  private:
   CalcEnv& env_;
   DiagramData data_;
+  // Every pass paints; one on a settled case paints the same flooding line again.
+  FloodLineMemo floodMemo_;
 };
 
 }  // namespace kolvane

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string file = fuzz::ScratchFile("input.case");
   fuzz::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    cli::CaseInput input;
-    cli::ReadCaseFile(file, input);
+    study::CaseInput input;
+    study::ReadCaseFile(file, input);
     fuzz::RunCase(params, input);
   } catch (const std::invalid_argument&) {
   } catch (const EConvertError&) {

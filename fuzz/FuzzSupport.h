@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CaseRun.h"
-#include "cli/CaseSetup.h"
-#include "cli/ConsoleHost.h"
 #include "core/KolvaneForm.h"
 #include "core/SmithCorrelation.h"
 #include "settings/UnitParams.h"
+#include "study/CaseRun.h"
+#include "study/CaseSetup.h"
+#include "study/ConsoleHost.h"
 
 namespace kolvane::fuzz {
 
@@ -38,20 +38,20 @@ inline void WriteFile(const std::string& path, std::string_view bytes) {
 // A fresh case as kolvane-cli calc starts it, the layers applied, then the passes until it
 // settles. The layers may raise std::invalid_argument for unknown names; the passes report
 // their errors as boxes.
-inline void RunCase(const TFormParams& params, const cli::CaseInput& input) {
+inline void RunCase(const TFormParams& params, const study::CaseInput& input) {
   KolvaneForm form;
   std::ostringstream err;
-  cli::ConsoleHost host(err);
+  study::ConsoleHost host(err);
   SmithCapacityFactor cfactor;
   CalcEnv env(form, params, host, cfactor);
-  cli::StartFreshCase(env, params, "");
-  cli::ApplyLayers(form, {&input});
-  cli::CaseRun run(env, host, err);
+  study::StartFreshCase(env, params, "");
+  study::ApplyLayers(form, {&input});
+  study::CaseRun run(env, host, err);
   run.Settle(10, true);
   run.ReportEnd();
   // To see what one input does: KOLVANE_FUZZ_SHOW=1 build-fuzz/params_fuzzer FILE
   if (std::getenv("KOLVANE_FUZZ_SHOW")) {
-    std::fprintf(stderr, "%s; DD = %s\n%s", cli::OutcomeName(run.Status().outcome),
+    std::fprintf(stderr, "%s; DD = %s\n%s", study::OutcomeName(run.Status().outcome),
                  form.Field(Var::D).Text().c_str(), err.str().c_str());
   }
 }

@@ -14,8 +14,8 @@ namespace {
 using namespace kolvane;
 
 // The sieve tray of examples/sieve-tray.case, in SI units so that no unit choice is involved.
-cli::CaseInput SmallCase() {
-  cli::CaseInput input;
+study::CaseInput SmallCase() {
+  study::CaseInput input;
   input.trayType = "0";
   input.arrangement = "0";
   input.sets = {"DenvD=2.85", "VsD=0.9", "kbD=0.6",   "DenlD=800", "SlD=0.02", "LsD=0.002",
@@ -27,7 +27,7 @@ cli::CaseInput SmallCase() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const cli::CaseInput kCase = SmallCase();
+  static const study::CaseInput kCase = SmallCase();
   static const std::string file = fuzz::ScratchFile("Params.ini");
   fuzz::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
   TFormParams params(file);

@@ -9,28 +9,47 @@
 #include <thread>
 #include <vector>
 
-#include "cli/CaseRun.h"
-#include "cli/ConsoleHost.h"
-#include "core/TrayTypePass.h"
 #include "diagrams/LoadDiagramLines.h"
-#include "project/ProjectCommands.h"
 #include "settings/UnitParams.h"
 #include "study/BatchInput.h"
+#include "study/CaseRun.h"
+#include "study/CaseSetup.h"
 
 namespace kolvane::study {
 
 namespace {
 
-constexpr int kMaxSettlingPasses = 10;
-
 enum class Tally { Done, Unfinished, Error };
 
-// One worker's case: a form, host and environment of its own, built from the base as
-// `kolvane-cli calc` builds it, so that no case sees another's state.
+// Room for a record of every field, so that writing one seldom grows the text.
+constexpr size_t kRecordBytes = 16 * 1024;
+
+// The base every case starts from, built once for the whole batch (its files read once) and only
+// read afterwards: the workers copy it back over their own forms, case by case, at once.
+struct BaseCase {
+  BaseCase(const TFormParams& params, const BatchOptions& options)
+      : cfactor(options.makeCapacityFactor()), env(form, params, host, *cfactor) {
+    OpenBase(env, params, options.base);
+  }
+
+  KolvaneForm form;
+  std::ostream quiet{nullptr};
+  ConsoleHost host{quiet};
+  std::unique_ptr<CapacityFactorSource> cfactor;
+  CalcEnv env;
+};
+
+// One worker: a form, host and environment of its own. Each case starts from the base's state
+// copied over them, which is what building the base again for the case would give, so that no
+// case sees another's state.
 class CaseWorker {
  public:
-  CaseWorker(const TFormParams& params, const BatchOptions& options)
-      : params_(params), options_(options), cfactor_(options.makeCapacityFactor()) {}
+  CaseWorker(const TFormParams& params, const BatchOptions& options, const BaseCase& base)
+      : params_(params),
+        options_(options),
+        base_(base),
+        cfactor_(options.makeCapacityFactor()),
+        settling_(SettlingOf(options.base)) {}
 
   Tally Run(const BatchCase& c, std::string& out) {
     if (!c.error.empty()) {
@@ -48,28 +67,19 @@ class CaseWorker {
 
  private:
   Tally RunCase(const BatchCase& c, std::string& out) {
-    const BatchBase& base = options_.base;
-    KolvaneForm form;
-    cli::ConsoleHost host(quiet_);
-    CalcEnv env(form, params_, host, *cfactor_);
+    form_.CopyStateFrom(base_.form);
+    ConsoleHost host(quiet_);
+    CalcEnv env(form_, params_, host, *cfactor_);
+    CopyCalcState(env, base_.env);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
-    if (base.project.empty() || !base.templateFile.empty()) {
-      if (!cli::StartFreshCase(env, params_, base.templateFile)) {
-        throw std::invalid_argument("'" + base.templateFile + "' is no project file");
-      }
-    } else {
-      UpdateTrayControls(env);
-    }
-    if (!base.project.empty() && !ReadProjectFile(env, base.project)) {
-      throw std::invalid_argument("'" + base.project + "' is no project file");
-    }
-    cli::ApplyLayers(form, {&c.input});
-    cli::CaseRun run(env, host, quiet_);
-    // As calc settles: a new case until nothing changes, an opened project the two passes Open
-    // gives it.
-    run.Settle(base.project.empty() ? kMaxSettlingPasses : 2, base.project.empty());
-    AppendRecord(options_.format, c.id, c.line, form, host.Boxes(), run.Status(), out);
+    ApplyLayers(form_, {&c.input});
+    CaseRun run(env, host, quiet_);
+    run.Settle(settling_);
+    // As calc: the diagram's values only when the last pass succeeded and so painted this case.
+    const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
+    AppendRecord(options_.format, c.id, c.line, form_, host.Boxes(), run.Status(),
+                 drawn ? &lines.Data() : nullptr, out);
     switch (run.Status().outcome) {
       case PassOutcome::Succeeded:
         return Tally::Done;
@@ -85,7 +95,10 @@ class CaseWorker {
 
   const TFormParams& params_;
   const BatchOptions& options_;
+  const BaseCase& base_;
   std::unique_ptr<CapacityFactorSource> cfactor_;
+  KolvaneForm form_;
+  Settling settling_;
   std::ostream quiet_{nullptr};  // the records keep what a case says
 };
 
@@ -122,6 +135,7 @@ void WorkerLoop(Window& w, CaseWorker& worker) {
     ++w.taken;
     lock.unlock();
     std::string record;
+    record.reserve(kRecordBytes);
     Tally tally = worker.Run(slot.input, record);
     lock.lock();
     slot.record = std::move(record);
@@ -131,27 +145,12 @@ void WorkerLoop(Window& w, CaseWorker& worker) {
   }
 }
 
-// A base that cannot be opened would fail every case: it stops the batch before it starts.
-void CheckBase(const TFormParams& params, const BatchOptions& options) {
-  const BatchBase& base = options.base;
-  KolvaneForm form;
-  std::ostream quiet(nullptr);
-  cli::ConsoleHost host(quiet);
-  auto cfactor = options.makeCapacityFactor();
-  CalcEnv env(form, params, host, *cfactor);
-  if (!cli::StartFreshCase(env, params, base.templateFile)) {
-    throw std::invalid_argument("'" + base.templateFile + "' is no project file");
-  }
-  if (!base.project.empty() && !ReadProjectFile(env, base.project)) {
-    throw std::invalid_argument("'" + base.project + "' is no project file");
-  }
-}
-
 }  // namespace
 
 BatchSummary RunBatch(std::istream& in, const std::function<void(std::string_view)>& write,
                       const TFormParams& params, const BatchOptions& options) {
-  CheckBase(params, options);
+  // A base that cannot be opened would fail every case: it stops the batch before it starts.
+  const BaseCase base(params, options);
   BatchReader reader(in);
   if (options.format == RecordFormat::Csv) write(CsvHeader());
 
@@ -160,7 +159,7 @@ BatchSummary RunBatch(std::istream& in, const std::function<void(std::string_vie
   Window w;
   std::vector<std::unique_ptr<CaseWorker>> workers;
   for (int i = 0; i < jobs; ++i)
-    workers.push_back(std::make_unique<CaseWorker>(params, options));
+    workers.push_back(std::make_unique<CaseWorker>(params, options, base));
   BatchSummary summary;
   {
     std::vector<std::jthread> threads;

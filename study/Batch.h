@@ -13,6 +13,7 @@
 
 #include "core/CapacityFactor.h"
 #include "study/BatchRecord.h"
+#include "study/CaseRun.h"
 
 namespace kolvane {
 class TFormParams;
@@ -20,10 +21,9 @@ class TFormParams;
 
 namespace kolvane::study {
 
-struct BatchBase {
-  std::string project;       // a project (.try) every case opens; empty for none
-  std::string templateFile;  // a template (.trt) every case starts from as New does; or empty
-};
+// A project (.try) every case opens, a template (.trt) every case starts from as New does, or
+// neither.
+using BatchBase = CaseBase;
 
 struct BatchOptions {
   BatchBase base;
@@ -49,9 +49,10 @@ struct BatchSummary {
 inline constexpr int kWindowPerJob = 64;
 
 // Reads `in`, writes the records through `write` on the calling thread. Raises (before any
-// record is written) std::invalid_argument for an unreadable header, and the reader's error for
-// a base that cannot be opened; a line that cannot be read or run becomes an error record. The
-// settings are only read (they have no state that changes when read), so the workers share them.
+// record is written) std::invalid_argument for an unreadable header or a base that is no project
+// file, and the reader's error for a damaged base; a line that cannot be read or run becomes an
+// error record. The base is opened once; the settings are only read (they have no state that
+// changes when read), so the workers share them.
 BatchSummary RunBatch(std::istream& in, const std::function<void(std::string_view)>& write,
                       const TFormParams& params, const BatchOptions& options);
 

@@ -26,8 +26,8 @@ void CheckKey(KolvaneForm& form, const std::string& key, const std::string& unit
     return;
   }
   std::string field = key.ends_with(".unit") ? key.substr(0, key.size() - 5) : key;
-  cli::FindEdit(form, field);
-  if (!unit.empty()) cli::ApplyUnits(form, {field + "=" + unit});
+  FindEdit(form, field);
+  if (!unit.empty()) ApplyUnits(form, {field + "=" + unit});
 }
 
 // The header's delimiter: the one of tab, semicolon and comma found most often outside quotes.
@@ -171,7 +171,7 @@ void BatchReader::ParseJson(const std::string& line, BatchCase& c) const {
     if (key == "id") {
       c.id = text;
     } else {
-      cli::AddCaseAssignment(c.input, key, Trim(text));
+      AddCaseAssignment(c.input, key, Trim(text));
     }
   }
 }
@@ -193,9 +193,9 @@ void BatchReader::ParseCsv(const std::string& line, BatchCase& c) const {
     }
     // The header's unit, unless the cell names one of its own ("450 mm").
     if (!column.unit.empty() && cell.find(' ') == std::string::npos) {
-      cli::AddCaseAssignment(c.input, column.key + ".unit", column.unit);
+      AddCaseAssignment(c.input, column.key + ".unit", column.unit);
     }
-    cli::AddCaseAssignment(c.input, column.key, cell);
+    AddCaseAssignment(c.input, column.key, cell);
   }
 }
 

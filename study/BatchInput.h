@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CaseSetup.h"
+#include "study/CaseSetup.h"
 
 namespace kolvane::study {
 
@@ -16,7 +16,7 @@ enum class InputFormat { JsonLines, Csv };
 struct BatchCase {
   long long line = 0;  // the input's line number, from 1
   std::string id;      // the id given, else the line number
-  cli::CaseInput input;
+  CaseInput input;
   // Why the line could not be read, naming its number; empty when it could.
   std::string error;
 };

@@ -1,9 +1,13 @@
 #include "study/BatchRecord.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "cli/CaseRun.h"
+#include "core/Numbers.h"
+#include "core/RelationSolver.h"
+#include "study/CaseRun.h"
 
 namespace kolvane::study {
 
@@ -27,26 +31,183 @@ void AppendCsvCell(std::string_view cell, std::string& out) {
 }
 
 // The shortest text that reads back as the same double.
-std::string ShortestText(double x) {
+void AppendShortest(double x, std::string& out) {
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  if (ec == std::errc()) out.append(buffer, end);
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+void AppendJoined(const std::vector<std::string>& lines, std::string& out) {
   std::string text;
   for (const std::string& line : lines) {
     if (!text.empty()) text += kLineJoin;
     text += line;
   }
-  return text;
+  AppendCsvCell(text, out);
 }
 
-// A field's value in SI, when its text is a number.
-bool SiValue(const TEditD& field, double& si) {
+// The unit a field is shown in, as its selector names it: the names are the same for every form,
+// so they are made once rather than for each field of each record.
+const std::string& UnitShown(const KolvaneForm& form, Var v) {
+  static const auto names = [] {
+    KolvaneForm any;
+    std::array<std::vector<std::string>, kVarCount> all;
+    for (const VariableDef& def : Variables()) {
+      const TComboBoxU& unit = any.Unit(def.var);
+      for (int i = 0; i < static_cast<int>(unit.Items().size()); ++i)
+        all[static_cast<size_t>(def.var)].push_back(unit.UnitName(i));
+    }
+    return all;
+  }();
+  static const std::string kNone;
+  const int index = form.Unit(v).ItemIndex();
+  return index < 0 ? kNone : names[static_cast<size_t>(v)][static_cast<size_t>(index)];
+}
+
+// A field's value in SI, when its text is a number that follows from the case's inputs: a result
+// the last pass did not bring up to date is not given.
+bool SiValue(const TEditD& field, const PassStatus& status, double& si) {
   if (!field.HoldsNumber()) return false;
+  if (status.OutOfDate() && field.Enabled() && IsCalculated(field)) return false;
   si = field.ValueSI();
   return true;
+}
+
+// Writes JSON as nlohmann's dump(-1) writes it (no blanks, invalid UTF-8 replaced), without
+// building a document first: a batch writes a record of some hundred values for every case.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+
+  void String(std::string_view s) {
+    if (IsPlain(s)) {
+      out_ += '"';
+      out_ += s;
+      out_ += '"';
+    } else {
+      out_ += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+  }
+  void Key(std::string_view key) {
+    String(key);
+    out_ += ':';
+  }
+  void Number(double x) {
+    if (!std::isfinite(x)) {
+      out_ += "null";
+      return;
+    }
+    char buffer[64];
+    out_.append(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, x));
+  }
+  void Integer(long long n) {
+    char buffer[24];
+    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+  }
+  void Bool(bool b) { out_ += b ? "true" : "false"; }
+  void Null() { out_ += "null"; }
+  void Strings(const std::vector<std::string>& lines) {
+    out_ += '[';
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) out_ += ',';
+      String(lines[i]);
+    }
+    out_ += ']';
+  }
+  void Raw(char c) { out_ += c; }
+
+ private:
+  // Needs no escape: no quote, backslash or control character, and well-formed UTF-8.
+  static bool IsPlain(std::string_view s) {
+    bool ascii = true;
+    for (char c : s) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || c == '"' || c == '\\') return false;
+      ascii = ascii && byte < 0x80;
+    }
+    return ascii || IsValidUtf8(s);
+  }
+
+  std::string& out_;
+};
+
+void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& form,
+                      const std::vector<std::string>& boxes, const PassStatus& status,
+                      const DiagramData* diagram, std::string& out) {
+  JsonWriter json(out);
+  json.Raw('{');
+  json.Key("id");
+  json.String(id);
+  json.Raw(',');
+  json.Key("line");
+  json.Integer(line);
+  json.Raw(',');
+  json.Key("status");
+  json.String(OutcomeName(status.outcome));
+  json.Raw(',');
+  json.Key("reason");
+  json.String(status.reason);
+  json.Raw(',');
+  json.Key("trayType");
+  json.String(form.TrayType().Text());
+  json.Raw(',');
+  json.Key("fields");
+  json.Raw('{');
+  bool first = true;
+  for (const VariableDef& def : Variables()) {
+    const TEditD& f = form.Field(def.var);
+    if (!first) json.Raw(',');
+    first = false;
+    json.Key(f.Name());
+    json.Raw('{');
+    json.Key("value");
+    json.String(f.DrawShownText());
+    json.Raw(',');
+    json.Key("unit");
+    json.String(UnitShown(form, def.var));
+    json.Raw(',');
+    json.Key("si");
+    if (double si = 0; SiValue(f, status, si)) {
+      json.Number(si);
+    } else {
+      json.Null();
+    }
+    json.Raw(',');
+    json.Key("state");
+    json.String(ResultState(form, f, status));
+    json.Raw('}');
+  }
+  json.Raw('}');
+  json.Raw(',');
+  json.Key("messages");
+  json.Strings(form.MemoMessage().Lines());
+  json.Raw(',');
+  json.Key("notices");
+  json.Strings(boxes);
+  json.Raw(',');
+  json.Key("checks");
+  json.Strings(status.designChecks);
+  json.Raw(',');
+  json.Key("outOfDate");
+  json.Bool(status.OutOfDate());
+  if (diagram) {
+    json.Raw(',');
+    json.Key("diagram");
+    json.Raw('{');
+    json.Key("values");
+    json.Raw('[');
+    for (size_t i = 0; i < diagram->values.size(); ++i) {
+      if (i > 0) json.Raw(',');
+      json.Number(diagram->values[i]);
+    }
+    json.Raw(']');
+    json.Raw(',');
+    json.Key("weepPointIndex");
+    json.Integer(diagram->weepPointIndex);
+    json.Raw('}');
+  }
+  json.Raw('}');
+  out += '\n';
 }
 
 }  // namespace
@@ -56,40 +217,26 @@ std::string CsvHeader() {
   KolvaneForm form;
   for (const VariableDef& def : Variables()) {
     const std::string& name = form.Field(def.var).Name();
-    header += "," + name + "," + name + ".unit," + name + ".si";
+    header += "," + name + "," + name + ".unit," + name + ".si," + name + ".state";
   }
-  return header + ",messages,notices,checks\n";
+  return header + ",messages,notices,checks,outOfDate\n";
 }
 
 void AppendRecord(RecordFormat format, const std::string& id, long long line,
                   const KolvaneForm& form, const std::vector<std::string>& boxes,
                   const PassStatus& status, std::string& out) {
-  const char* outcome = cli::OutcomeName(status.outcome);
+  AppendRecord(format, id, line, form, boxes, status, nullptr, out);
+}
+
+void AppendRecord(RecordFormat format, const std::string& id, long long line,
+                  const KolvaneForm& form, const std::vector<std::string>& boxes,
+                  const PassStatus& status, const DiagramData* diagram, std::string& out) {
   if (format == RecordFormat::JsonLines) {
-    Json fields = Json::object();
-    for (const VariableDef& def : Variables()) {
-      const TEditD& f = form.Field(def.var);
-      double si = 0;
-      fields[f.Name()] = {{"value", f.DrawShownText()},
-                          {"unit", form.Unit(def.var).GetUnit()},
-                          {"si", SiValue(f, si) ? Json(si) : Json(nullptr)}};
-    }
-    Json record = {{"id", id},
-                   {"line", line},
-                   {"status", outcome},
-                   {"reason", status.reason},
-                   {"trayType", form.TrayType().Text()},
-                   {"fields", std::move(fields)},
-                   {"messages", form.MemoMessage().Lines()},
-                   {"notices", boxes},
-                   {"checks", status.designChecks},
-                   {"outOfDate", status.OutOfDate()}};
-    out += record.dump(-1, ' ', false, Json::error_handler_t::replace);
-    out += '\n';
+    AppendJsonRecord(id, line, form, boxes, status, diagram, out);
     return;
   }
   AppendCsvCell(id, out);
-  out += ',' + std::to_string(line) + ',' + outcome + ',';
+  out += ',' + std::to_string(line) + ',' + OutcomeName(status.outcome) + ',';
   AppendCsvCell(status.reason, out);
   out += ',';
   AppendCsvCell(form.TrayType().Text(), out);
@@ -98,31 +245,45 @@ void AppendRecord(RecordFormat format, const std::string& id, long long line,
     out += ',';
     AppendCsvCell(f.DrawShownText(), out);
     out += ',';
-    AppendCsvCell(form.Unit(def.var).GetUnit(), out);
+    AppendCsvCell(UnitShown(form, def.var), out);
     out += ',';
-    if (double si = 0; SiValue(f, si)) out += ShortestText(si);
+    if (double si = 0; SiValue(f, status, si)) AppendShortest(si, out);
+    out += ',';
+    AppendCsvCell(ResultState(form, f, status), out);
   }
   for (const std::vector<std::string>* lines :
        {&form.MemoMessage().Lines(), &boxes, &status.designChecks}) {
     out += ',';
-    AppendCsvCell(Joined(*lines), out);
+    AppendJoined(*lines, out);
   }
-  out += '\n';
+  out += status.OutOfDate() ? ",true\n" : ",false\n";
 }
 
 void AppendErrorRecord(RecordFormat format, const std::string& id, long long line,
                        const std::string& reason, std::string& out) {
   if (format == RecordFormat::JsonLines) {
-    Json record = {{"id", id}, {"line", line}, {"status", "error"}, {"reason", reason}};
-    out += record.dump(-1, ' ', false, Json::error_handler_t::replace);
+    JsonWriter json(out);
+    json.Raw('{');
+    json.Key("id");
+    json.String(id);
+    json.Raw(',');
+    json.Key("line");
+    json.Integer(line);
+    json.Raw(',');
+    json.Key("status");
+    json.String("error");
+    json.Raw(',');
+    json.Key("reason");
+    json.String(reason);
+    json.Raw('}');
     out += '\n';
     return;
   }
   AppendCsvCell(id, out);
   out += ',' + std::to_string(line) + ",error,";
   AppendCsvCell(reason, out);
-  // trayType, three cells a field, messages, notices, checks: all empty.
-  out += std::string(1 + 3 * Variables().size() + 3, ',');
+  // trayType, four cells a field, messages, notices, checks, outOfDate: all empty.
+  out += std::string(1 + 4 * Variables().size() + 4, ',');
   out += '\n';
 }
 

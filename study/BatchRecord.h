@@ -1,24 +1,31 @@
 #pragma once
-// One record of a batch: the case's id and line, how it ended, every field's shown value, unit
-// and SI value, the messages, the notices and the design checks. As a JSON object on one line,
-// or as a CSV row under a fixed header.
+// One record of a batch: the case's id and line, how it ended, every field's shown value, unit,
+// SI value and state, the messages, the notices, the design checks and, after a pass that
+// succeeded, the load diagram's values. As a JSON object on one line, or as a CSV row under a
+// fixed header.
 #include <string>
 #include <vector>
 
 #include "core/Calculation.h"
 #include "core/KolvaneForm.h"
+#include "diagrams/DiagramData.h"
 
 namespace kolvane::study {
 
 enum class RecordFormat { JsonLines, Csv };
 
 // The CSV columns: id, line, status, reason, trayType, then for each field F (in the order of
-// `kolvane-cli fields`) "F" (its shown value), "F.unit" (the unit shown) and "F.si" (the value
-// in SI units, empty when the field holds no number), then messages, notices and checks (the
-// lines of each joined by " | ").
+// `kolvane-cli fields`) "F" (its shown value), "F.unit" (the unit shown), "F.si" (the value in SI
+// units) and "F.state" (as calc shows it), then messages, notices and checks (the lines of each
+// joined by " | ") and outOfDate. The SI value is empty when the field holds no number or holds a
+// result the last pass did not bring up to date.
 std::string CsvHeader();
 
-// A case that ran: `boxes` are the notices its passes showed.
+// A case that ran: `boxes` are the notices its passes showed; `diagram` the load diagram's
+// values, given only when the last pass succeeded (JSON Lines only).
+void AppendRecord(RecordFormat format, const std::string& id, long long line,
+                  const KolvaneForm& form, const std::vector<std::string>& boxes,
+                  const PassStatus& status, const DiagramData* diagram, std::string& out);
 void AppendRecord(RecordFormat format, const std::string& id, long long line,
                   const KolvaneForm& form, const std::vector<std::string>& boxes,
                   const PassStatus& status, std::string& out);

@@ -27,8 +27,9 @@ std::vector<json> Records(const std::string& out) {
   return records;
 }
 
-// The record of a case that ran holds calc's status, messages, checks and every field's shown
-// value and unit.
+// The record of a case that ran holds calc's status, messages, checks, diagram and every field's
+// shown value, unit and state; an SI value only where the field holds a number that is up to
+// date.
 void ExpectSameCase(const json& record, const json& calc, const std::string& name) {
   SCOPED_TRACE(name);
   EXPECT_EQ(record.at("status"), calc.at("status"));
@@ -38,12 +39,19 @@ void ExpectSameCase(const json& record, const json& calc, const std::string& nam
   EXPECT_EQ(record.at("notices"), calc.at("notices"));
   EXPECT_EQ(record.at("checks"), calc.at("checks"));
   EXPECT_EQ(record.at("outOfDate"), calc.at("outOfDate"));
+  EXPECT_EQ(record.contains("diagram"), calc.contains("diagram"));
+  if (calc.contains("diagram")) {
+    EXPECT_EQ(record.at("diagram"), calc.at("diagram"));
+  }
   ASSERT_EQ(record.at("fields").size(), calc.at("fields").size());
   for (const json& field : calc.at("fields")) {
     const json& mine = record.at("fields").at(field.at("name").get<std::string>());
     EXPECT_EQ(mine.at("value"), field.at("value")) << field.at("name");
     EXPECT_EQ(mine.at("unit"), field.at("unit")) << field.at("name");
-    EXPECT_EQ(mine.at("si").is_null(), field.at("text").get<std::string>().empty())
+    EXPECT_EQ(mine.at("state"), field.at("state")) << field.at("name");
+    const bool outOfDate =
+        field.at("state").get<std::string>().find("out of date") != std::string::npos;
+    EXPECT_EQ(mine.at("si").is_null(), field.at("text").get<std::string>().empty() || outOfDate)
         << field.at("name");
   }
 }

@@ -1,5 +1,5 @@
 // How kolvane-cli tells the end of a run: from the status the pass keeps.
-#include "cli/CaseRun.h"
+#include "study/CaseRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 namespace kolvane::cli {
 namespace {
+
+using namespace kolvane::study;
 
 // The stream comes first, so it is there before the host that writes to it.
 struct ErrorStream {

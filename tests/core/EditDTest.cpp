@@ -81,6 +81,32 @@ TEST_F(FieldFixture, SetValueSIWritesInTheShownUnit) {
   EXPECT_EQ(ht.Text(), "450");
 }
 
+// The same value written again leaves the text alone; any other change of the text, or of the
+// unit, means the next write formats anew.
+TEST_F(FieldFixture, AValueWrittenAgainAfterOtherChangesIsWrittenAgain) {
+  struct Step {
+    const char* name;
+    void (*change)(FieldFixture&);
+  } steps[] = {
+      {"typed", [](FieldFixture& f) { f.ht.SetText("7"); }},
+      {"emptied", [](FieldFixture& f) { f.ht.SetText(""); }},
+      {"unit", [](FieldFixture& f) { f.htUnit.UserSelect(3); }},
+      {"other value", [](FieldFixture& f) { f.ht.SetValueSI(0.5); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    htUnit.UserSelect(0);
+    ht.SetValueSI(0.45);
+    step.change(*this);
+    changes = 0;
+    ht.SetValueSI(0.45);
+    EXPECT_EQ(ht.Text(), htUnit.GetUnit() == "mm" ? "450" : "0.45");
+    EXPECT_DOUBLE_EQ(ht.ValueSI(), 0.45);
+    ht.SetValueSI(0.45);
+    EXPECT_LE(changes, 1);
+  }
+}
+
 TEST(EditD, ShownTextOfMustFields) {
   struct Case {
     bool must;

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Errors.h"
 
@@ -38,6 +47,114 @@ TEST(Numbers, GeneralFormats) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatStored(c.value), c.stored) << c.value;
     EXPECT_EQ(FormatShown(c.value), c.shown) << c.value;
+  }
+}
+
+// The number FormatStoredTo gives with its text is the one the parser reads from that text, to
+// the bit, over magnitudes where the shortcut works and where it must read the text instead.
+TEST(Numbers, StoredTextsNumberIsWhatTheTextReadsAs) {
+  std::mt19937_64 random(16);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-330, 310);
+  std::vector<double> values = {0.0,     -0.0,    1.0,       0.1,      1e22,     1e23, 1e-22,
+                                1e-23,   123.45,  -0.000015, 9.99e-5,  1e15,     1e16, 5e-324,
+                                1.7e308, -2.5e-7, NAN,       INFINITY, -INFINITY};
+  for (int i = 0; i < 200000; ++i) {
+    const double x = mantissa(random) * std::pow(10.0, exponent(random));
+    values.push_back(i % 2 ? -x : x);
+  }
+  for (double x : values) {
+    NumberText text;
+    std::optional<double> value;
+    const std::string stored(FormatStoredTo(text, x, value));
+    ASSERT_EQ(stored, FormatStored(x)) << x;
+    const std::optional<double> read = TryParseNumber(stored);
+    ASSERT_EQ(value.has_value(), read.has_value()) << stored;
+    if (read) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*read))
+          << stored;
+    }
+  }
+}
+
+// The significant digits (no leading or trailing zeros) and the decimal exponent of the first
+// one, of a text of FormatGeneral or of printf's %e.
+std::pair<std::string, int> Significand(std::string_view text) {
+  int exponent = 0;
+  if (size_t e = text.find_first_of("Ee"); e != std::string_view::npos) {
+    exponent = std::stoi(std::string(text.substr(e + 1)));
+    text = text.substr(0, e);
+  }
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  std::string digits;
+  int point = static_cast<int>(text.find('.'));
+  if (point < 0) point = static_cast<int>(text.size());
+  int first = -1;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    if (text[i] == '.' || (first < 0 && text[i] == '0')) continue;
+    if (first < 0) first = i;
+    digits += text[i];
+  }
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  // The first digit's place: before the point it counts down from the point, after it up.
+  return {digits, exponent + (first < point ? point - first - 1 : point - first)};
+}
+
+// FormatGeneral rounds as printf rounds the binary value exactly, also next to half a unit of the
+// last digit kept, near powers of ten and for subnormal numbers.
+TEST(Numbers, GeneralFormatRoundsTheBinaryValueExactly) {
+  std::mt19937_64 random(7);
+  std::vector<double> values;
+  for (int i = 0; i < 400000; ++i) {
+    const double x = std::bit_cast<double>(random());
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+  }
+  // Next to half a unit of the 15th and the 7th digit.
+  std::uniform_int_distribution<long long> digits15(100000000000000, 999999999999999);
+  std::uniform_int_distribution<int> digits7(1000000, 9999999), exponent(-300, 300);
+  for (int i = 0; i < 200000; ++i) {
+    for (const std::string& mantissa :
+         {std::to_string(digits15(random)) + "5", std::to_string(digits7(random)) + "5"}) {
+      const std::string text =
+          mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent(random));
+      const double x = std::strtod(text.c_str(), nullptr);
+      for (double near : {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY)})
+        values.push_back(near);
+    }
+  }
+  // The magnitudes fields hold, and exact ties: a whole number and a half.
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  std::uniform_int_distribution<int> fieldExponent(-10, 16);
+  for (int i = 0; i < 400000; ++i)
+    values.push_back(unit(random) * std::pow(10.0, fieldExponent(random)));
+  for (int i = 0; i < 100000; ++i) {
+    const int near = fieldExponent(random);
+    for (const std::string& mantissa :
+         {std::to_string(digits15(random)) + "5", std::to_string(digits7(random)) + "5"}) {
+      const std::string text =
+          mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(near);
+      const double x = std::strtod(text.c_str(), nullptr);
+      for (double close : {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY)})
+        values.push_back(close);
+    }
+    values.push_back(static_cast<double>(digits15(random)) + 0.5);
+    values.push_back(static_cast<double>(digits7(random)) + 0.5);
+    values.push_back((static_cast<double>(digits7(random)) + 0.5) / 1024);
+  }
+  for (int k = -307; k <= 308; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double near : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY),
+                        std::nextafter(std::nextafter(p, 0.0), 0.0)})
+      values.push_back(near);
+  }
+  for (double x : values) {
+    for (int digits : {7, 15}) {
+      char reference[64];
+      std::snprintf(reference, sizeof reference, "%.*e", digits - 1, x);
+      ASSERT_EQ(Significand(FormatGeneral(x, digits, 0)), Significand(reference))
+          << reference << " " << digits << " digits";
+    }
   }
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/SmithCorrelation.h"
 #include "settings/UnitParams.h"
@@ -26,10 +29,11 @@ struct BatchRun {
   std::string out;
 };
 
-BatchRun RunCases(const std::string& input, int jobs,
-                  RecordFormat format = RecordFormat::JsonLines) {
+BatchRun RunCases(const std::string& input, int jobs, RecordFormat format = RecordFormat::JsonLines,
+                  const BatchBase& base = {}) {
   TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
   BatchOptions options;
+  options.base = base;
   options.jobs = jobs;
   options.format = format;
   options.makeCapacityFactor = [] { return std::make_unique<SmithCapacityFactor>(); };
@@ -102,6 +106,84 @@ TEST(Batch, ACaseDoesNotSeeTheOneBefore) {
   EXPECT_EQ(after.substr(after.find('\n') + 1), alone);
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// Every record of a batch is the one its line gives in a batch of its own: no case sees a field,
+// unit or tray type an earlier case set, nor what a case that stopped, failed or could not be
+// applied left behind.
+TEST(Batch, EachCaseIsAsIfItRanAlone) {
+  const std::string sieve = kSieve;
+  const std::string sieveWithoutTray = sieve.substr(sieve.find("\"arrangement\""));
+  struct Study {
+    const char* name;
+    BatchBase base;
+    std::vector<std::string> cases;
+  } studies[] = {
+      {"fresh case",
+       {},
+       {
+           "{\"id\": \"sets Hw and a unit\", " + sieve +
+               ", \"HwD\": \"80 mm\", \"DD.unit\": \"mm\"}",
+           "{\"id\": \"plain\", " + sieve + "}",
+           "{\"id\": \"valve tray\", \"tray\": 3, " + sieveWithoutTray + "}",
+           "{\"id\": \"no tray given\", " + sieveWithoutTray + "}",
+           "{\"id\": \"stops\", " + sieve + ", \"HTD\": \"150 mm\", \"VsD\": \"90000 m3/h\"}",
+           "{\"id\": \"after a stop\", " + sieve + "}",
+           "{\"id\": \"fails\", " + sieve + ", \"LsD\": \"oops\"}",
+           "{\"id\": \"after a failure\", " + sieve + "}",
+           "{\"id\": \"cut short\", \"HTD.unit\": \"mm\", \"HTD\": 300, \"NOPE\": 1}",
+           "{\"id\": \"incomplete\", \"tray\": 0, \"DenvD\": 3}",
+           "{\"id\": \"last\", " + sieveWithoutTray + "}",
+           // The same stop with the correlation's range notice again: neither the capacity
+           // factor nor the stop is taken over from the case before.
+           "{\"id\": \"out of range\", " + sieve + ", \"LsD\": \"60 m3/h\", \"VsD\": \"600 m3/h\"}",
+           "{\"id\": \"out of range\", " + sieve + ", \"LsD\": \"60 m3/h\", \"VsD\": \"600 m3/h\"}",
+       }},
+      {"project",
+       {std::string(KOLVANE_TEST_DATA) + "/project/example_main_window.try", ""},
+       {
+           "{\"id\": \"other tray\", \"tray\": 3}",
+           "{\"id\": \"loads\", \"LsD\": \"8 m3/h\"}",
+           "{\"id\": \"units\", \"DD.unit\": \"mm\", \"HwD\": \"0.2\"}",
+           "{\"id\": \"as opened\"}",
+           "{\"id\": \"stops\", \"HTD\": \"150 mm\", \"VsD\": \"90000 m3/h\"}",
+           "{\"id\": \"after a stop\"}",
+       }},
+  };
+  for (const Study& study : studies) {
+    SCOPED_TRACE(study.name);
+    std::string input;
+    for (const std::string& line : study.cases)
+      input += line + "\n";
+    for (RecordFormat format : {RecordFormat::JsonLines, RecordFormat::Csv}) {
+      const std::vector<std::string> records = Lines(RunCases(input, 1, format, study.base).out);
+      const size_t header = format == RecordFormat::Csv ? 1 : 0;
+      ASSERT_EQ(records.size(), study.cases.size() + header);
+      for (size_t i = 0; i < study.cases.size(); ++i) {
+        std::string alone =
+            Lines(RunCases(study.cases[i] + "\n", 1, format, study.base).out).at(header);
+        // The line number is the only difference a record of its own may show.
+        const std::string one = format == RecordFormat::Csv ? ",1," : "\"line\":1,";
+        const std::string mine = format == RecordFormat::Csv
+                                     ? "," + std::to_string(i + 1) + ","
+                                     : "\"line\":" + std::to_string(i + 1) + ",";
+        alone.replace(alone.find(one), one.size(), mine);
+        // An error's reason names its line.
+        if (size_t at = alone.find("line 1: "); at != std::string::npos) {
+          alone.replace(at, 8, "line " + std::to_string(i + 1) + ": ");
+        }
+        EXPECT_EQ(records[i + header], alone) << study.cases[i];
+      }
+    }
+  }
+}
+
 struct StatusCase {
   const char* name;
   std::string input;
@@ -151,6 +233,73 @@ TEST(Batch, CsvRecordsHaveTheHeadersColumns) {
   for (size_t n : cells)
     EXPECT_EQ(n, cells.front());
   EXPECT_TRUE(run.out.starts_with("id,line,status,reason,trayType,HTD,HTD.unit,HTD.si,"));
+}
+
+// A case that stopped gives the values a pass wrote marked out of date, and no SI value of them:
+// a column of SI values holds only numbers that follow from the case's inputs.
+TEST(Batch, RecordsOfAStoppedCaseGiveNoStaleSiValues) {
+  BatchRun csv = RunCases(kStopped + kDone, 1, RecordFormat::Csv);
+  std::vector<std::string> rows = Lines(csv.out);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::string> header = SplitCsvLine(rows[0], ',');
+  auto column = [&header](const std::string& name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  ASSERT_LT(column("outOfDate"), header.size());
+  for (size_t row : {1u, 2u}) {
+    const std::vector<std::string> cells = SplitCsvLine(rows[row], ',');
+    ASSERT_EQ(cells.size(), header.size());
+    const bool stopped = row == 1;
+    EXPECT_EQ(cells[column("status")], stopped ? "stopped" : "done");
+    EXPECT_EQ(cells[column("outOfDate")], stopped ? "true" : "false");
+    int stale = 0;
+    for (size_t i = 0; i < header.size(); ++i) {
+      if (!header[i].ends_with(".state")) continue;
+      const std::string field = header[i].substr(0, header[i].size() - 6);
+      if (cells[i].ends_with(", out of date")) {
+        ++stale;
+        EXPECT_EQ(cells[column(field + ".si")], "") << field;
+        EXPECT_NE(cells[column(field)], "") << field;  // shown, marked out of date
+      }
+    }
+    EXPECT_EQ(stale > 0, stopped);
+    if (!stopped) {
+      EXPECT_NE(cells[column("UfD.si")], "");
+    }
+  }
+
+  const std::vector<std::string> records = Lines(RunCases(kStopped, 1).out);
+  ASSERT_EQ(records.size(), 1u);
+  const auto record = nlohmann::json::parse(records[0]);
+  EXPECT_EQ(record.at("outOfDate"), true);
+  EXPECT_FALSE(record.contains("diagram"));
+  for (const auto& [name, field] : record.at("fields").items()) {
+    if (field.at("state").get<std::string>().ends_with(", out of date")) {
+      EXPECT_TRUE(field.at("si").is_null()) << name;
+    }
+  }
+}
+
+// The records are written without building a document, as nlohmann's dump would write them:
+// parsed and dumped again they are the same bytes, also for ids with quotes, control characters,
+// Chinese and bytes that are no UTF-8.
+TEST(Batch, JsonRecordsAreWhatADumpWrites) {
+  const std::string csv =
+      "id;LsD[m3/h]\n"
+      "\"say \"\"hi\"\"\";7\n"
+      "tab\there;8\n"
+      "\xE5\xA1\x94;9\n"
+      "bad\xFF\xFE"
+      "bytes;10\n"
+      "\\back;x\n";
+  std::string input = csv;
+  for (const std::string& lines : {input, Sweep(60), kStopped + kIncomplete + kUnreadable}) {
+    for (const std::string& record : Lines(RunCases(lines, 2).out)) {
+      const auto parsed = nlohmann::ordered_json::parse(record);
+      EXPECT_EQ(parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                record);
+    }
+  }
 }
 
 TEST(Batch, ABaseThatIsNoProjectStopsTheBatch) {

@@ -1,16 +1,16 @@
 // Reading a case for kolvane-cli and naming what the results' colours mean.
-#include "cli/CaseSetup.h"
+#include "study/CaseSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
-#include "cli/CaseReport.h"
 #include "core/RelationSolver.h"
+#include "study/CaseRun.h"
 #include "tests/support/TestFiles.h"
 
-namespace kolvane::cli {
+namespace kolvane::study {
 namespace {
 
 std::string WriteTemp(const std::string& text) {
@@ -126,4 +126,4 @@ TEST(CaseReport, StateNamesFromColours) {
 }
 
 }  // namespace
-}  // namespace kolvane::cli
+}  // namespace kolvane::study

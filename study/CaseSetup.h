@@ -10,7 +10,7 @@
 
 #include "core/KolvaneForm.h"
 
-namespace kolvane::cli {
+namespace kolvane::study {
 
 struct CaseInput {
   std::vector<std::string> units;  // "HTD=mm"
@@ -42,4 +42,4 @@ std::pair<std::string, std::string> SplitAssignment(const std::string& text);
 // A field by name, ignoring case; std::invalid_argument listing the fields when there is none.
 TEdit& FindEdit(KolvaneForm& form, const std::string& name);
 
-}  // namespace kolvane::cli
+}  // namespace kolvane::study

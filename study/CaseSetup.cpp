@@ -1,11 +1,11 @@
-#include "cli/CaseSetup.h"
+#include "study/CaseSetup.h"
 
 #include <fstream>
 #include <stdexcept>
 
 #include "core/Numbers.h"
 
-namespace kolvane::cli {
+namespace kolvane::study {
 
 namespace {
 
@@ -140,4 +140,4 @@ int ChoiceIndex(const TComboBox& list, const std::string& choice) {
                               "; the items are: " + valid);
 }
 
-}  // namespace kolvane::cli
+}  // namespace kolvane::study

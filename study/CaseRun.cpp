@@ -1,16 +1,73 @@
-#include "cli/CaseRun.h"
+#include "study/CaseRun.h"
 
-#include "cli/CaseSetup.h"
+#include <stdexcept>
+
 #include "core/CommonPass.h"
 #include "core/Errors.h"
+#include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
 #include "project/ProjectCommands.h"
+#include "study/CaseSetup.h"
 
-namespace kolvane::cli {
+namespace kolvane::study {
 
 bool StartFreshCase(CalcEnv& env, const TFormParams& params, const std::string& templateFile) {
   UpdateTrayControls(env);  // as the window does when it opens
   return StartNewCase(env, params, templateFile);
+}
+
+namespace {
+
+constexpr int kMaxSettlingPasses = 10;
+
+std::invalid_argument NoProjectFile(const std::string& file) {
+  return std::invalid_argument("'" + file + "' is no project file");
+}
+
+// Relations 6 and 7 share their colour; 7 is the one of the hole pitch.
+bool InRelation7(const KolvaneForm& form, const TEditD& f) {
+  return &f == &form.Field(Var::ktd) || &f == &form.Field(Var::Do) || &f == &form.Field(Var::t);
+}
+
+}  // namespace
+
+void OpenBase(CalcEnv& env, const TFormParams& params, const CaseBase& base) {
+  // A project opens over the window as it was when it opened.
+  if (base.project.empty() || !base.templateFile.empty()) {
+    if (!StartFreshCase(env, params, base.templateFile)) throw NoProjectFile(base.templateFile);
+  } else {
+    UpdateTrayControls(env);
+  }
+  if (!base.project.empty() && !ReadProjectFile(env, base.project)) {
+    throw NoProjectFile(base.project);
+  }
+}
+
+Settling SettlingOf(const CaseBase& base, int passes) {
+  if (passes > 0) return {passes, false};
+  if (!base.project.empty()) return {2, false};
+  return {kMaxSettlingPasses, true};
+}
+
+std::string FieldState(const KolvaneForm& form, const TEditD& f) {
+  if (!f.Enabled()) return "disabled";
+  if (f.Color() == clWindow) {
+    if (f.ReadOnly() && &f == &form.Field(Var::DCN)) return "raised";
+    return f.Text().empty() ? "empty" : "input";
+  }
+  if (f.Color() == clFormula) return "computed";
+  for (int r = 1; r <= 6; ++r) {
+    if (f.Color() == RelationColor(r)) {
+      return "relation " + std::to_string(r == 6 && InRelation7(form, f) ? 7 : r);
+    }
+  }
+  return "input";
+}
+
+std::string ResultState(const KolvaneForm& form, const TEditD& f, const PassStatus& status) {
+  std::string state = FieldState(form, f);
+  if (status.OutOfDate() && f.Enabled() && IsCalculated(f)) state += ", out of date";
+  return state;
 }
 
 const char* OutcomeName(PassOutcome outcome) {
@@ -84,10 +141,10 @@ void CaseRun::Settle(int limit, bool untilUnchanged) {
   // The span of the last typing step goes on: a box it showed is not shown again.
   host_.QuietRepeats();
   for (int pass = 0; pass < limit; ++pass) {
-    std::vector<std::string> before = FormTexts(env_.form);
+    if (untilUnchanged) CopyFormTexts(env_.form, before_);
     status_ = Pass();
     if (status_.outcome == PassOutcome::Stopped || status_.outcome == PassOutcome::Failed) break;
-    if (untilUnchanged && FormTexts(env_.form) == before) break;
+    if (untilUnchanged && FormTextsEqual(env_.form, before_)) break;
   }
 }
 
@@ -98,4 +155,4 @@ void CaseRun::ReportEnd() {
   host_.Report(why.empty() ? kCalcIncomplete : why);
 }
 
-}  // namespace kolvane::cli
+}  // namespace kolvane::study

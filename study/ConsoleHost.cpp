@@ -1,6 +1,6 @@
-#include "cli/ConsoleHost.h"
+#include "study/ConsoleHost.h"
 
-namespace kolvane::cli {
+namespace kolvane::study {
 
 MsgResult ConsoleHost::MessageBox(const MessageBoxRequest& request) {
   bool repeat = !shownInSpan_.insert(request.text).second;
@@ -19,4 +19,4 @@ void ConsoleHost::BeginSpan(bool quietRepeats) {
   quietRepeats_ = quietRepeats;
 }
 
-}  // namespace kolvane::cli
+}  // namespace kolvane::study

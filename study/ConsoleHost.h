@@ -8,7 +8,7 @@
 
 #include "core/Host.h"
 
-namespace kolvane::cli {
+namespace kolvane::study {
 
 class ConsoleHost : public Host {
  public:
@@ -44,4 +44,4 @@ class ConsoleHost : public Host {
   bool quietRepeats_ = false;
 };
 
-}  // namespace kolvane::cli
+}  // namespace kolvane::study

@@ -1,0 +1,92 @@
+#pragma once
+// Running a case as the window runs it: the base it starts from (a fresh case as New starts it,
+// or a project as Open gives it), typing into a field and leaving it, the passes until the case
+// settles, and how the last pass ended. `kolvane-cli calc` and the batch share these rules.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/Calculation.h"
+#include "study/ConsoleHost.h"
+
+namespace kolvane {
+class TFormParams;
+}
+
+namespace kolvane::study {
+
+// What every case of a run starts from.
+struct CaseBase {
+  std::string project;       // a project (.try) opened over the fresh window; empty for none
+  std::string templateFile;  // a template (.trt) a new case starts from as New does; or empty
+};
+
+// The window's state after it opened and New was chosen (with a template, or none when empty).
+// False when the template is no project file.
+bool StartFreshCase(CalcEnv& env, const TFormParams& params, const std::string& templateFile);
+
+// The base on a form as the window has it when it opens: a new case when there is no project or
+// a template is given, then the project opened over it. Raises std::invalid_argument naming a
+// template or project that is no project file, and the reader's error for a damaged one.
+void OpenBase(CalcEnv& env, const TFormParams& params, const CaseBase& base);
+
+// How many passes settle a case, as each pass is what leaving a field does.
+struct Settling {
+  int limit = 0;
+  bool untilUnchanged = false;  // end once a pass changes no field
+};
+// A case of its own: passes until nothing changes, as the first passes of a new case fill what
+// later steps need; an opened project: the two passes Open gives it. `passes` > 0: exactly that
+// many.
+Settling SettlingOf(const CaseBase& base, int passes = 0);
+
+// "done", "incomplete", "stopped" or "error".
+const char* OutcomeName(PassOutcome outcome);
+// 0 done, 1 error, 2 the calculation stopped or did not complete.
+int ExitStatus(PassOutcome outcome);
+
+// The state a field's colour tells: input, empty, relation N, computed, raised or disabled.
+std::string FieldState(const KolvaneForm& form, const TEditD& field);
+// As FieldState, with ", out of date" after a value a pass wrote while the last pass did not
+// bring it up to date.
+std::string ResultState(const KolvaneForm& form, const TEditD& field, const PassStatus& status);
+
+// A "FIELD=VALUE" step of typing, with the field it names.
+struct TypedStep {
+  std::string assignment;
+  TEdit* edit;
+  std::string value;
+};
+// Raises std::invalid_argument for a step not of that form or an unknown field.
+TypedStep ParseTypedStep(KolvaneForm& form, const std::string& assignment);
+
+class CaseRun {
+ public:
+  CaseRun(CalcEnv& env, ConsoleHost& host, std::ostream& err);
+  CaseRun(const CaseRun&) = delete;
+  CaseRun& operator=(const CaseRun&) = delete;
+
+  // Types the step's text into its field and leaves it: the pass runs. A stop or error is
+  // reported as the window shows it, and the run goes on.
+  void TypeAndLeave(const TypedStep& step);
+  // Up to `limit` passes, each as leaving a field runs it; with untilUnchanged, they end once
+  // a pass changes no field. A stop or an error ends them. A box the last typing step showed
+  // is not shown again.
+  void Settle(int limit, bool untilUnchanged);
+  void Settle(const Settling& settling) { Settle(settling.limit, settling.untilUnchanged); }
+  // How the last pass ended.
+  const PassStatus& Status() const { return status_; }
+  // Writes why the last pass did not succeed, unless a box of the run has said it already.
+  void ReportEnd();
+
+ private:
+  PassStatus Pass();
+
+  CalcEnv& env_;
+  ConsoleHost& host_;
+  std::ostream& err_;
+  PassStatus status_;
+  std::vector<std::string> before_;  // the texts before a settling pass, kept for their buffers
+};
+
+}  // namespace kolvane::study
