@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "cli/CaseRun.h"
-#include "cli/ConsoleHost.h"
 #include "core/CommonPass.h"
 #include "core/DesignChecks.h"
 #include "core/KolvaneForm.h"
@@ -22,6 +20,8 @@
 #include "project/ProjectCommands.h"
 #include "project/SaveFormData.h"
 #include "settings/UnitParams.h"
+#include "study/CaseRun.h"
+#include "study/ConsoleHost.h"
 
 namespace kolvane::rating {
 
@@ -151,14 +151,14 @@ RatingDesign DesignFromForm(const KolvaneForm& form, bool opened) {
 RatingDesign DesignFromFile(const std::string& file, const TFormParams& params) {
   KolvaneForm form;
   std::ostream quiet(nullptr);
-  cli::ConsoleHost host(quiet);
+  study::ConsoleHost host(quiet);
   SmithCapacityFactor cfactor;  // nothing is calculated here
   CalcEnv env(form, params, host, cfactor);
   const std::string extension = std::filesystem::path(file).extension().string();
   const bool isTemplate = SameText(extension, ".trt");
   bool read;
   if (isTemplate) {
-    read = cli::StartFreshCase(env, params, file);
+    read = study::StartFreshCase(env, params, file);
   } else {
     UpdateTrayControls(env);
     read = ReadProjectFile(env, file);
@@ -245,12 +245,12 @@ StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& co
   try {
     KolvaneForm form;
     std::ostream quiet(nullptr);
-    cli::ConsoleHost host(quiet);
+    study::ConsoleHost host(quiet);
     CalcEnv env(form, settings, host, cfactor);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
     LoadStageCase(env, design, stage);
-    cli::CaseRun run(env, host, quiet);
+    study::CaseRun run(env, host, quiet);
     run.Settle(design.opened ? 2 : kMaxSettlingPasses, !design.opened);
     const PassStatus& status = run.Status();
     r.state = StateOf(status.outcome);

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "cli/CaseRun.h"
-#include "cli/ConsoleHost.h"
 #include "cli/ProfileInput.h"
 #include "core/KolvaneForm.h"
 #include "core/RelationSolver.h"
@@ -20,6 +18,8 @@
 #include "rating/ColumnRating.h"
 #include "rating/RatingOutput.h"
 #include "settings/UnitParams.h"
+#include "study/CaseRun.h"
+#include "study/ConsoleHost.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/SieveCase.h"
 #include "tests/support/TestFiles.h"
@@ -73,7 +73,7 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     // --stage writes them; two passes, as calc settles an opened project.
     KolvaneForm form;
     std::ostream quiet(nullptr);
-    cli::ConsoleHost host(quiet);
+    study::ConsoleHost host(quiet);
     SmithCapacityFactor cfactor;
     CalcEnv env(form, params, host, cfactor);
     LoadDiagramLines lines(env);
@@ -86,7 +86,7 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     ClearComputed(form.Field(Var::kf));
     form.Field(Var::kf).SetMyResolved(true);
     cli::ApplyProfile(form, {kProfile, "", std::to_string(r.stage)});
-    cli::CaseRun run(env, host, quiet);
+    study::CaseRun run(env, host, quiet);
     run.Settle(2, false);
 
     ASSERT_EQ(run.Status().outcome == PassOutcome::Succeeded, r.state == StageState::Done)
@@ -221,7 +221,7 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
   {
     KolvaneForm form;
     std::ostream quiet(nullptr);
-    cli::ConsoleHost host(quiet);
+    study::ConsoleHost host(quiet);
     SmithCapacityFactor cfactor;
     CalcEnv env(form, params, host, cfactor);
     UpdateTrayControls(env);
