@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -143,6 +144,20 @@ TEST_F(HandedOverFileTest, OpensAsFileOpenDoesAskingToSaveFirst) {
   EXPECT_EQ(host.boxes[0].text, "数据没有保存，保存吗？");
   EXPECT_FALSE(window->Form().Modified());
   EXPECT_TRUE(window->windowTitle().contains("塔 1.try")) << window->windowTitle().toStdString();
+}
+
+TEST_F(HandedOverFileTest, WaitsWhileADialogIsOpen) {
+  const std::string file = TempFile("a.try");
+  std::filesystem::copy_file(std::filesystem::path(KOLVANE_EXAMPLES) / "sieve-tray.try", file);
+  QDialog dialog(window.get());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  window->OpenHandedOver(file);
+  QTest::qWait(400);
+  EXPECT_EQ(window->Commands().ProjectFileName(), "");
+  dialog.close();
+  QTRY_COMPARE(window->Commands().ProjectFileName(), file);
 }
 
 TEST_F(HandedOverFileTest, NothingHandedOverOnlyBringsTheWindowForward) {
