@@ -1,6 +1,7 @@
 #pragma once
 // Everything the calculation asks of the user interface goes through this interface: the Qt
 // program answers with real dialogs, tests with a script, the command line without asking.
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -53,6 +54,12 @@ class Host {
   virtual void Beep() = 0;
   // Moves the keyboard focus to a control (a field whose value the user must correct).
   virtual void FocusControl(const TComponent& control) = 0;
+  // The user's documents folder, where an installed program's file dialogs start; the home
+  // folder where a host knows no better.
+  virtual std::string DocumentsFolder() const {
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+  }
 
   // Plain notice with the application's title and an OK button.
   void ShowMessage(const std::string& text) { MessageBox({text, "", MsgIcon::None}); }

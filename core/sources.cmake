@@ -18,6 +18,7 @@ set(KOLVANE_CORE_SOURCES
   CommonPass.cpp
   TrayTypePass.cpp
   DiameterTools.cpp
+  ProgramFolders.cpp
 )
 list(TRANSFORM KOLVANE_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # The capacity factor over HTTP: apart, as the fuzz targets must never reach the network.

@@ -4,6 +4,7 @@
 
 #include "core/CommonPass.h"
 #include "core/Errors.h"
+#include "core/ProgramFolders.h"
 #include "core/RelationSolver.h"
 #include "project/MruUnit.h"
 #include "project/SaveFormData.h"
@@ -39,25 +40,29 @@ ProjectCommands::ProjectCommands(KolvaneForm& form, CalcEnv& calc, const TFormPa
       host_(host),
       programDir_(std::move(programDir)) {}
 
+std::filesystem::path ProjectCommands::DialogFolder() const {
+  return DialogStartFolder(programDir_, projectFileName_, host_.DocumentsFolder());
+}
+
 FileDialogRequest ProjectCommands::DataOpenDialog() const {
   return {"打开项目文件",
           "数据文件(*.try)|*.try|模板文件(*.trt)|*.trt",
           "try",
-          programDir_.string(),
+          DialogFolder().string(),
           "",
           false};
 }
 
 FileDialogRequest ProjectCommands::DataSaveDialog() const {
-  return {"保存项目文件", "数据文件(*.try)|*.try", "try", programDir_.string(), "", true};
+  return {"保存项目文件", "数据文件(*.try)|*.try", "try", DialogFolder().string(), "", true};
 }
 
 FileDialogRequest ProjectCommands::TemplateOpenDialog() const {
-  return {"请选择模板", "模板文件(*.trt)|*.trt", "trt", programDir_.string(), "", false};
+  return {"请选择模板", "模板文件(*.trt)|*.trt", "trt", DialogFolder().string(), "", false};
 }
 
 FileDialogRequest ProjectCommands::TemplateSaveDialog() const {
-  return {"保存为模板", "模板文件(*.trt)|*.trt", "trt", programDir_.string(), "", true};
+  return {"保存为模板", "模板文件(*.trt)|*.trt", "trt", DialogFolder().string(), "", true};
 }
 
 void WriteProjectFile(const KolvaneForm& form, const std::string& fileName, bool compress) {

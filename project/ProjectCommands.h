@@ -49,6 +49,8 @@ class ProjectCommands {
   const std::string& ProjectFileName() const { return projectFileName_; }
   void SetProjectFileName(std::string name) { projectFileName_ = std::move(name); }
   const std::string& Caption() const { return caption_; }
+  // The folder every file dialog of the program starts in (see DialogStartFolder).
+  std::filesystem::path DialogFolder() const;
 
   bool compressProjectFiles = true;
   // GraphBegin on the load diagram surface: a new or opened case starts from a clean surface.

@@ -12,8 +12,8 @@ std::string NameAfterProject(const std::string& projectFileName, const char* end
 }
 
 FileDialogRequest PdfDialog(const char* title, const std::string& fileName,
-                            const std::filesystem::path& programDir) {
-  return {title, "PDF文件(*.pdf)|*.pdf", "pdf", programDir.string(), fileName, true};
+                            const std::filesystem::path& initialDir) {
+  return {title, "PDF文件(*.pdf)|*.pdf", "pdf", initialDir.string(), fileName, true};
 }
 
 }  // namespace
@@ -23,24 +23,24 @@ std::string DefaultReportName(const std::string& projectFileName) {
 }
 
 FileDialogRequest ReportSaveDialog(const std::string& projectFileName,
-                                   const std::filesystem::path& programDir) {
+                                   const std::filesystem::path& initialDir) {
   return {"保存报表文件",
           "报表文件(*.doc)|*.doc",
           "doc",
-          programDir.string(),
+          initialDir.string(),
           DefaultReportName(projectFileName),
           true};
 }
 
 FileDialogRequest ReportPdfDialog(const std::string& projectFileName,
-                                  const std::filesystem::path& programDir) {
-  return PdfDialog("导出报表PDF文件", NameAfterProject(projectFileName, "_R.pdf"), programDir);
+                                  const std::filesystem::path& initialDir) {
+  return PdfDialog("导出报表PDF文件", NameAfterProject(projectFileName, "_R.pdf"), initialDir);
 }
 
 FileDialogRequest DiagramPdfDialog(const std::string& projectFileName,
-                                   const std::filesystem::path& programDir) {
+                                   const std::filesystem::path& initialDir) {
   return PdfDialog("导出负荷性能图PDF文件", NameAfterProject(projectFileName, "_L.pdf"),
-                   programDir);
+                   initialDir);
 }
 
 std::filesystem::path PictureBase(const std::filesystem::path& reportFile) {

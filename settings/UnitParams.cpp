@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/BuildInfo.h"
 #include "core/EditD.h"
 #include "core/Errors.h"
 #include "core/FileIO.h"
@@ -18,6 +17,7 @@
 #include "core/Gbk.h"
 #include "core/Host.h"
 #include "core/Numbers.h"
+#include "core/ProgramFolders.h"
 
 namespace kolvane {
 
@@ -42,12 +42,7 @@ constexpr DefaultField kNewProjectDefaults[] = {
 fs::path SettingsFilePath(const fs::path& programDir) {
   // An installed program has its data folder beside its own. Its folder holds only what was
   // installed, even where it is writable (/usr/bin for root): removing the package removes all.
-  std::error_code ec;
-  const bool installed =
-      !programDir.empty() && fs::is_directory(programDir / kDataDirFromPrograms, ec);
-  if (!installed && !programDir.empty() && ::access(programDir.c_str(), W_OK) == 0) {
-    return programDir / kSettingsFileName;
-  }
+  if (!ProgramIsInstalled(programDir)) return programDir / kSettingsFileName;
   fs::path base;
   // A relative XDG_CONFIG_HOME is invalid and must be ignored.
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute()) {

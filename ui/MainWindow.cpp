@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,7 +163,6 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
     : QMainWindow(parent),
       host_(host),
       params_(params),
-      programDir_(programDir),
       env_(form_, params, host, cfactor),
       painter_(env_),
       recent_(host, programDir / "kolvane"),
@@ -276,6 +276,9 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   recent_.OnMenuClick = [this](const std::string& fileName) {
     Guarded([&] { commands_.MRFMenuClick(fileName); });
   };
+  handOverTimer_ = new QTimer(this);
+  handOverTimer_->setSingleShot(true);
+  connect(handOverTimer_, &QTimer::timeout, this, &TFormKolvane::OpenPendingHandOvers);
   recent_.OnMenuChange = [this] { RenderFileMenu(); };
   recent_.Loaded();
   RenderFileMenu();
@@ -683,8 +686,8 @@ void TFormKolvane::MRSimpleClick() {
 }
 
 void TFormKolvane::MRSaveClick() {
-  auto chosen =
-      host_.SaveFileDialog(report::ReportSaveDialog(commands_.ProjectFileName(), programDir_));
+  auto chosen = host_.SaveFileDialog(
+      report::ReportSaveDialog(commands_.ProjectFileName(), commands_.DialogFolder()));
   if (!chosen) return;
   report::WriteRtf(DocumentReport(*report_->document()), *chosen);
   // The pictures show the case as it is now; grab() renders the window afresh.
@@ -708,12 +711,13 @@ void TFormKolvane::MRPdfClick() {
   if (report_->document()->isEmpty()) MRSimpleClick();
   // The pictures show the case as it is now.
   env_.loadDiagramPaint();
-  ExportReportPdf(host_, *report_->document(), painter_, commands_.ProjectFileName(), programDir_);
+  ExportReportPdf(host_, *report_->document(), painter_, commands_.ProjectFileName(),
+                  commands_.DialogFolder());
 }
 
 void TFormKolvane::MRPdfLoadClick() {
   env_.loadDiagramPaint();
-  ExportDiagramPdf(host_, painter_, commands_.ProjectFileName(), programDir_);
+  ExportDiagramPdf(host_, painter_, commands_.ProjectFileName(), commands_.DialogFolder());
 }
 
 HelpViewer* TFormKolvane::ManualWindow() const {
@@ -742,7 +746,38 @@ void TFormKolvane::ClearField() {
 
 template <class F>
 void TFormKolvane::Guarded(F&& command) {
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(commandsRunning_);
   host_.ShowingErrors(std::forward<F>(command));
+}
+
+void TFormKolvane::OpenHandedOver(const std::string& fileName) {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+  if (fileName.empty()) return;
+  handedOver_.push_back(fileName);
+  handOverTimer_->start(0);
+}
+
+void TFormKolvane::OpenPendingHandOvers() {
+  if (handedOver_.empty()) return;
+  // Not inside a dialog's loop nor a pass's: the open would pull the case from under them.
+  if (commandsRunning_ > 0 || QApplication::activeModalWidget() ||
+      QApplication::activePopupWidget()) {
+    handOverTimer_->start(200);
+    return;
+  }
+  const std::string fileName = handedOver_.front();
+  handedOver_.pop_front();
+  Guarded([&] { commands_.MRFMenuClick(fileName); });
+  if (!handedOver_.empty()) handOverTimer_->start(0);
 }
 
 void TFormKolvane::SimulatorLink(const std::function<void()>& dialog) {

@@ -2,6 +2,7 @@
 // The main window: the views of the form model, the pictures, the message line and the menus.
 // All state lives in the models; the window only wires them to widgets and runs the passes.
 #include <QMainWindow>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class QToolBar;
 class QToolButton;
 class QPlainTextEdit;
 class QTabWidget;
+class QTimer;
 class QTextEdit;
 class QGroupBox;
 class QGridLayout;
@@ -87,6 +89,10 @@ class TFormKolvane : public QMainWindow {
   const help::HelpManual& Help() const { return *help_; }
   links::SimulatorLinks& Links() { return *links_; }
   ColumnRatingPage* RatingPage() const { return ratingPage_; }
+  // A file handed over by a later start of the program, or "" to come forward only. The window
+  // comes forward at once; the file opens as a recent file does (asking to save changes first)
+  // once no dialog or command is under way.
+  void OpenHandedOver(const std::string& fileName);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,11 +141,11 @@ class TFormKolvane : public QMainWindow {
   // Runs a command with the default error handling of the window.
   template <class F>
   void Guarded(F&& command);
+  void OpenPendingHandOvers();
 
   KolvaneForm form_;
   Host& host_;
   TFormParams& params_;
-  std::filesystem::path programDir_;
   CalcEnv env_;
   LoadDiagramPainter painter_;
   std::unique_ptr<chart::ChartCursorHost> cursorHost_;
@@ -165,6 +171,10 @@ class TFormKolvane : public QMainWindow {
   QAction* saveAction_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  std::deque<std::string> handedOver_;
+  QTimer* handOverTimer_ = nullptr;
+  // Commands under way (a pass lets events in): handed-over files wait till none is.
+  int commandsRunning_ = 0;
 };
 
 }  // namespace kolvane::ui

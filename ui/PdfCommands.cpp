@@ -12,15 +12,15 @@ constexpr const char* kNoPrinterOfferPdf = "没有可用的打印机。\n要改�
 }  // namespace
 
 void ExportReportPdf(Host& host, const QTextDocument& report, const LoadDiagramPainter& painter,
-                     const std::string& projectFileName, const std::filesystem::path& programDir) {
-  const auto chosen = host.SaveFileDialog(report::ReportPdfDialog(projectFileName, programDir));
+                     const std::string& projectFileName, const std::filesystem::path& initialDir) {
+  const auto chosen = host.SaveFileDialog(report::ReportPdfDialog(projectFileName, initialDir));
   if (!chosen) return;
   report::WriteReportPdf(report, painter.Diagram().Image(), painter.Plan().Image(), *chosen);
 }
 
 void ExportDiagramPdf(Host& host, const LoadDiagramPainter& painter,
-                      const std::string& projectFileName, const std::filesystem::path& programDir) {
-  const auto chosen = host.SaveFileDialog(report::DiagramPdfDialog(projectFileName, programDir));
+                      const std::string& projectFileName, const std::filesystem::path& initialDir) {
+  const auto chosen = host.SaveFileDialog(report::DiagramPdfDialog(projectFileName, initialDir));
   if (!chosen) return;
   report::WriteDiagramPdf(painter.Diagram().Image(), *chosen);
 }

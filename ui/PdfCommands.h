@@ -14,11 +14,11 @@ namespace kolvane::ui {
 // Asks for the file, then writes the report as it stands (the user's edits included) with the
 // diagram and the tray plan as they are drawn. Cancelling writes nothing.
 void ExportReportPdf(Host& host, const QTextDocument& report, const LoadDiagramPainter& painter,
-                     const std::string& projectFileName, const std::filesystem::path& programDir);
+                     const std::string& projectFileName, const std::filesystem::path& initialDir);
 
 // Asks for the file, then writes the load performance diagram alone.
 void ExportDiagramPdf(Host& host, const LoadDiagramPainter& painter,
-                      const std::string& projectFileName, const std::filesystem::path& programDir);
+                      const std::string& projectFileName, const std::filesystem::path& initialDir);
 
 // Says that no printer is installed and asks whether a PDF should be written instead.
 bool OfferPdfWithoutPrinter(Host& host);

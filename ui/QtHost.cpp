@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "ui/PickListDialog.h"
@@ -94,6 +95,12 @@ MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {
       // Escape on a box without Cancel gives its only button.
       return request.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
   }
+}
+
+std::string QtHost::DocumentsFolder() const {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents.toStdString();
+  return QDir::homePath().toStdString();
 }
 
 void QtHost::ProcessMessages() {

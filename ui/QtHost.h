@@ -24,6 +24,8 @@ class QtHost : public Host {
                                           const std::string& start) override;
   void Beep() override;
   void FocusControl(const TComponent& control) override;
+  // QStandardPaths' documents folder where it exists, else the home folder.
+  std::string DocumentsFolder() const override;
 
   // The window knows which widget shows a component.
   std::function<void(const TComponent&)> focusRouter;

@@ -16,6 +16,7 @@
 #include "settings/UnitParams.h"
 #include "ui/DocScreenshots.h"
 #include "ui/Fonts.h"
+#include "ui/InstanceChannel.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectArgument.h"
 #include "ui/QtHost.h"
@@ -38,11 +39,38 @@ int main(int argc, char** argv) {
   QStringList args = QApplication::arguments();
   const std::optional<ui::ScreenshotRequest> screenshot = ui::TakeScreenshotRequest(args);
 
-  // One instance only: a second one ends without a word. A screenshot run is no instance.
+  std::vector<std::string> rest;
+  for (qsizetype i = 1; i < args.size(); ++i)
+    rest.push_back(args[i].toStdString());
+
+  // One instance only: a second one hands its file (or nothing, to bring the window forward) to
+  // the running one and ends. A screenshot run is no instance.
   QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime.isEmpty()) runtime = QDir::tempPath();
-  QLockFile lock(QDir(runtime).filePath("kolvane.lock"));
-  if (!screenshot && !lock.tryLock(0)) return 0;
+  const QString lockFile = QDir(runtime).filePath("kolvane.lock");
+  QLockFile lock(lockFile);
+  const QString serverName = ui::InstanceServerName(lockFile);
+  if (!screenshot && !lock.tryLock(0)) {
+    const QString file = QString::fromStdString(rest.empty() ? "" : ui::ProjectArgument(rest));
+    if (ui::HandOverToRunningInstance(serverName, file)) return 0;
+    std::cerr << "kolvane: the running window did not answer within "
+              << ui::kHandOverTimeoutMs / 1000 << " s; "
+              << (file.isEmpty() ? std::string("nothing") : file.toStdString())
+              << " was not opened\n";
+    return 1;
+  }
+  // Files handed over before the window stands wait for it.
+  ui::TFormKolvane* running = nullptr;
+  std::vector<std::string> early;
+  ui::InstanceServer server([&running, &early](const QString& file) {
+    if (running)
+      running->OpenHandedOver(file.toStdString());
+    else if (!file.isEmpty())
+      early.push_back(file.toStdString());
+  });
+  if (!screenshot && !server.Listen(serverName))
+    std::cerr << "kolvane: later starts cannot hand over their files: "
+              << server.ErrorString().toStdString() << '\n';
 
   ui::QtHost host;
   std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
@@ -69,10 +97,7 @@ int main(int argc, char** argv) {
     ui::FitIntoScreen(window);
     window.showMaximized();
   }
-  if (args.size() >= 2) {
-    std::vector<std::string> rest;
-    for (qsizetype i = 1; i < args.size(); ++i)
-      rest.push_back(args[i].toStdString());
+  if (!rest.empty()) {
     // A non-.try argument still opens, with an empty name, as before.
     window.Commands().SetProjectFileName(ui::ProjectArgument(rest));
     try {
@@ -81,12 +106,16 @@ int main(int argc, char** argv) {
       host.MessageBox({e.what(), "", MsgIcon::Error});
     }
   }
+  running = &window;
+  for (const std::string& file : early)
+    window.OpenHandedOver(file);
   if (screenshot) {
     const bool saved = ui::SaveScreenshot(window, *screenshot);
     host.focusRouter = nullptr;
     return saved ? 0 : 1;
   }
   int rc = QApplication::exec();
+  running = nullptr;
   host.focusRouter = nullptr;
   return rc;
 }
