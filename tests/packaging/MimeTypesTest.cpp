@@ -57,8 +57,9 @@ TEST_F(MimeTypesTest, ByExtension) {
   test::WriteBytes(dir / "base.trt", example);
   EXPECT_EQ(TypeOf(dir / "case.try"), kProject);
   EXPECT_EQ(TypeOf(dir / "base.trt"), kTemplate);
-  // A template is a project file too: a program that opens projects opens it.
-  EXPECT_TRUE(QMimeDatabase().mimeTypeForName(kTemplate).inherits(kProject));
+  // The window opens projects given to it; a template is chosen from New, so a file manager must
+  // not offer to open one as a project.
+  EXPECT_FALSE(QMimeDatabase().mimeTypeForName(kTemplate).inherits(kProject));
 }
 
 TEST_F(MimeTypesTest, ByContent) {
