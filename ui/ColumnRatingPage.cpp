@@ -224,10 +224,14 @@ void ColumnRatingPage::OpenProfile(const std::string& file) {
   });
 }
 
+std::string ColumnRatingPage::DialogFolder() const {
+  return dialogFolder ? dialogFolder().string() : std::string();
+}
+
 void ColumnRatingPage::ChooseProfile() {
   auto chosen = host_.OpenFileDialog({"选择塔板剖面",
                                       "塔板剖面(*.csv;*.json;*.txt;*.tsv)|*.csv;*.json;*.txt;*.tsv",
-                                      "csv", "", "", false});
+                                      "csv", DialogFolder(), "", false});
   if (chosen) OpenProfile(*chosen);
 }
 
@@ -443,7 +447,8 @@ void ColumnRatingPage::ExportCsv() {
     host_.ShowMessage("还没有完成的全塔校核");
     return;
   }
-  auto chosen = host_.SaveFileDialog({"导出表格", "CSV 文件(*.csv)|*.csv", "csv", "", "", true});
+  auto chosen =
+      host_.SaveFileDialog({"导出表格", "CSV 文件(*.csv)|*.csv", "csv", DialogFolder(), "", true});
   if (!chosen) return;
   host_.ShowingErrors([&] { WriteFileReplacing(*chosen, rating::RatingCsv(*result_), "表格"); });
 }
@@ -453,7 +458,8 @@ void ColumnRatingPage::SaveChart() {
     host_.ShowMessage("还没有完成的全塔校核");
     return;
   }
-  auto chosen = host_.SaveFileDialog({"保存图表", "PNG 图片(*.png)|*.png", "png", "", "", true});
+  auto chosen =
+      host_.SaveFileDialog({"保存图表", "PNG 图片(*.png)|*.png", "png", DialogFolder(), "", true});
   if (!chosen) return;
   host_.ShowingErrors([&] { chart::SavePicture(surface_->Image(), *chosen); });
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -51,6 +52,8 @@ class ColumnRatingPage : public QWidget {
   std::function<void(const rating::ColumnRating&, const rating::StageResult&)> makeMainCase;
   // Prints the chart on the window's printer, as the load performance diagram prints.
   std::function<void(chart::XyGraph& graph)> printChart;
+  // Where the file dialogs start, as the window's other dialogs do.
+  std::function<std::filesystem::path()> dialogFolder;
 
   // Reads the profile and offers its columns; the host shows why a file cannot be used.
   void OpenProfile(const std::string& file);
@@ -86,6 +89,7 @@ class ColumnRatingPage : public QWidget {
   void finished(bool completed);
 
  private:
+  std::string DialogFolder() const;
   void ColumnChosen();
   void Finished(std::shared_ptr<rating::ColumnRating> result, std::string error);
   void ShowResult();

@@ -455,6 +455,7 @@ void TFormKolvane::BuildPages() {
                                      const rating::StageResult& stage) {
     Guarded([&] { MakeStageMainCase(env_, rating, stage); });
   };
+  ratingPage_->dialogFolder = [this] { return commands_.DialogFolder(); };
   ratingPage_->printChart = [this](chart::XyGraph& graph) {
     WithPrinter(
         [&graph](QPrinter& target) {
@@ -462,8 +463,9 @@ void TFormKolvane::BuildPages() {
           graph.GraphPrint(chartPrinter);
         },
         [this] {
-          const auto chosen = host_.SaveFileDialog(
-              {"导出全塔校核图PDF文件", "PDF文件(*.pdf)|*.pdf", "pdf", "", "", true});
+          const auto chosen =
+              host_.SaveFileDialog({"导出全塔校核图PDF文件", "PDF文件(*.pdf)|*.pdf", "pdf",
+                                    commands_.DialogFolder().string(), "", true});
           if (chosen) report::WriteDiagramPdf(ratingPage_->ChartImage(), *chosen);
         });
   };

@@ -16,6 +16,7 @@
 #include "core/BuildInfo.h"
 #include "core/ProgramFolders.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/ColumnRatingPage.h"
 #include "ui/QtHost.h"
 
 namespace kolvane::ui {
@@ -144,6 +145,7 @@ TEST_F(InstalledWindowTest, EveryFileDialogStartsInTheSameFolder) {
       {"save the report", [&] { window->MRSaveClick(); }},
       {"the report as PDF", [&] { window->MRPdfClick(); }},
       {"the load diagram as PDF", [&] { window->MRPdfLoadClick(); }},
+      {"a tray profile to rate the column on", [&] { window->RatingPage()->ChooseProfile(); }},
   };
   // Nothing open: the documents (the scripted host's are the home folder); then a project's.
   for (const std::string& project : {std::string(), (root / "work" / "a.try").string()}) {
