@@ -15,7 +15,6 @@ namespace kolvane {
 namespace {
 
 constexpr double kRelaxation = 0.25;
-constexpr double kDiameterTolerance = 1e-4;  // m
 
 // Runs the pass, however the iteration ends: the diagrams come back and the cursor returns.
 class IterationScope {

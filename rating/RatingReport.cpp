@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "rating/DesignKey.h"
 #include "rating/RatingOutput.h"
 
 namespace kolvane::rating {
@@ -17,14 +18,26 @@ bool InReport(Quantity q) {
   return q != Quantity::Vapour && q != Quantity::Liquid;
 }
 
-}  // namespace
-
-void AppendRatingReport(const ColumnRating& rating, report::Report& report) {
+void AppendHeading(const ColumnRating& rating, report::Report& report) {
   const RatingDesign& d = rating.design;
   report.push_back({});
   report.push_back({"全塔校核", 22, true});
   report.push_back({"塔 " + rating.column + ", 剖面 " + rating.file + ", " + d.trayType +
                     ", 塔径 " + FormatFixed(1000 * d.diameter, 0) + " mm"});
+}
+
+}  // namespace
+
+void AppendOutOfDateRating(const ColumnRating& rating, const std::string& change,
+                           report::Report& report) {
+  AppendHeading(rating, report);
+  report.push_back({RatingOutOfDate(change)});
+  report.push_back({"全塔校核的结果未列入报表"});
+}
+
+void AppendRatingReport(const ColumnRating& rating, report::Report& report) {
+  const RatingDesign& d = rating.design;
+  AppendHeading(rating, report);
   for (const std::string& notice : d.notices)
     report.push_back({notice});
   std::string head = report::FitGbk("级", kStageWidth);

@@ -7,5 +7,8 @@
 namespace kolvane::rating {
 
 void AppendRatingReport(const ColumnRating& rating, report::Report& report);
+// The section of a rating the design has changed since: its heading and why it holds no numbers.
+void AppendOutOfDateRating(const ColumnRating& rating, const std::string& change,
+                           report::Report& report);
 
 }  // namespace kolvane::rating

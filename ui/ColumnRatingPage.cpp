@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,11 +56,16 @@ class NumberItem : public QTableWidgetItem {
   }
 };
 
-// The chart scaled to the room it has, its proportions kept.
+// The chart scaled to the room it has, its proportions kept; faded while out of date.
 class ChartLabel : public QLabel {
  public:
   void SetImage(const QImage& image) {
     image_ = image;
+    Rescale();
+  }
+  void SetOutOfDate(bool outOfDate) {
+    if (outOfDate_ == outOfDate) return;
+    outOfDate_ = outOfDate;
     Rescale();
   }
 
@@ -71,12 +78,23 @@ class ChartLabel : public QLabel {
  private:
   void Rescale() {
     if (image_.isNull()) return;
-    setPixmap(QPixmap::fromImage(
-        image_.scaled(size().boundedTo(image_.size()).expandedTo(QSize(120, 150)),
-                      Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    QImage shown = image_.scaled(size().boundedTo(image_.size()).expandedTo(QSize(120, 150)),
+                                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (outOfDate_) {
+      QPainter painter(&shown);
+      painter.fillRect(shown.rect(), QColor(255, 255, 255, 170));
+      QFont font = painter.font();
+      font.setPixelSize(std::max(12, shown.width() / 10));
+      font.setBold(true);
+      painter.setFont(font);
+      painter.setPen(QColor(0x9c, 0x00, 0x06));
+      painter.drawText(shown.rect(), Qt::AlignCenter, kResultsOutOfDate);
+    }
+    setPixmap(QPixmap::fromImage(shown));
   }
 
   QImage image_;
+  bool outOfDate_ = false;
 };
 
 // The workers only read the settings, while the settings dialog may change them during a run:
@@ -160,6 +178,13 @@ ColumnRatingPage::ColumnRatingPage(const CalcEnv& env, const TFormParams& params
   progress_->setValue(0);
   runRow->addWidget(progress_, 1);
   rows->addLayout(runRow);
+
+  outOfDate_ = new QLabel(this);
+  outOfDate_->setObjectName("ColumnRatingOutOfDate");
+  outOfDate_->setWordWrap(true);
+  outOfDate_->setStyleSheet("QLabel { background: #ffc7ce; color: #9c0006; padding: 4px; }");
+  outOfDate_->hide();
+  rows->addWidget(outOfDate_);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   table_ = new QTableWidget(splitter);
@@ -275,6 +300,7 @@ void ColumnRatingPage::Run() {
   }
   host_.ShowingErrors([&] {
     // Read on this thread: the workers see a copy of the case and of the settings.
+    rating::DesignKey key = rating::KeyOfDesign(env_.form, params_);
     rating::RatingDesign made = rating::DesignFromForm(env_.form, true);
     // The geometry is taken as the window shows it, also when it is marked out of date.
     if (env_.status.OutOfDate()) {
@@ -291,6 +317,7 @@ void ColumnRatingPage::Run() {
     const links::ProfileColumn* chosen = column;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     cancelFlag_ = cancel;
+    runKey_ = std::move(key);
     const int jobs =
         jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     progress_->setRange(0, 1);
@@ -344,7 +371,11 @@ void ColumnRatingPage::Finished(std::shared_ptr<ColumnRating> result, std::strin
     return;
   }
   result_ = std::make_unique<ColumnRating>(std::move(*result));
+  ratedKey_ = std::move(runKey_);
+  diameterSlack_ = 0;
   ShowResult();
+  // The case may have changed while the stages ran.
+  CheckDesign();
   emit finished(true);
 }
 
@@ -426,8 +457,46 @@ QImage ColumnRatingPage::ChartImage() const {
   return surface_ ? surface_->Image() : QImage();
 }
 
+std::string ColumnRatingPage::DesignChange() const {
+  if (!result_) return {};
+  return rating::DesignChange(ratedKey_, rating::KeyOfDesign(env_.form, params_), diameterSlack_);
+}
+
+void ColumnRatingPage::CheckDesign() {
+  const std::string change = DesignChange();
+  const bool outOfDate = !change.empty();
+  outOfDate_->setText(outOfDate ? Q(rating::RatingOutOfDate(change)) : QString());
+  outOfDate_->setVisible(outOfDate);
+  // Grey numbers, the marked cells keeping their colours, and a faded chart.
+  for (QWidget* results : {static_cast<QWidget*>(table_), static_cast<QWidget*>(summary_)}) {
+    QPalette palette = results->parentWidget()->palette();
+    if (outOfDate) {
+      for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        palette.setColor(role, QColor(0x90, 0x90, 0x90));
+    }
+    results->setPalette(palette);
+  }
+  static_cast<ChartLabel*>(chart_)->SetOutOfDate(outOfDate);
+}
+
+void ColumnRatingPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  CheckDesign();
+}
+
+bool ColumnRatingPage::CurrentResult() const {
+  if (!result_) {
+    host_.ShowMessage("还没有完成的全塔校核");
+    return false;
+  }
+  const std::string change = DesignChange();
+  if (change.empty()) return true;
+  host_.ShowMessage(rating::RatingOutOfDate(change));
+  return false;
+}
+
 void ColumnRatingPage::StageDoubleClicked(int row) {
-  if (!result_ || !makeMainCase) return;
+  if (!makeMainCase || !CurrentResult()) return;
   const QTableWidgetItem* item = table_->item(row, 0);
   if (!item) return;
   const int number = static_cast<int>(item->data(Qt::UserRole).toDouble());
@@ -438,15 +507,16 @@ void ColumnRatingPage::StageDoubleClicked(int row) {
       return;
     }
     makeMainCase(*result_, s);
+    // The specify-diameter command brings a computed diameter back to the rated one only within
+    // its tolerance; the case is still the design rated, at every stage made the main case.
+    diameterSlack_ = kDiameterTolerance;
+    CheckDesign();
     return;
   }
 }
 
 void ColumnRatingPage::ExportCsv() {
-  if (!result_) {
-    host_.ShowMessage("还没有完成的全塔校核");
-    return;
-  }
+  if (!CurrentResult()) return;
   auto chosen =
       host_.SaveFileDialog({"导出表格", "CSV 文件(*.csv)|*.csv", "csv", DialogFolder(), "", true});
   if (!chosen) return;
@@ -454,10 +524,7 @@ void ColumnRatingPage::ExportCsv() {
 }
 
 void ColumnRatingPage::SaveChart() {
-  if (!result_ || !surface_) {
-    host_.ShowMessage("还没有完成的全塔校核");
-    return;
-  }
+  if (!CurrentResult() || !surface_) return;
   auto chosen =
       host_.SaveFileDialog({"保存图表", "PNG 图片(*.png)|*.png", "png", DialogFolder(), "", true});
   if (!chosen) return;
@@ -465,19 +532,29 @@ void ColumnRatingPage::SaveChart() {
 }
 
 void ColumnRatingPage::PrintChart() {
-  if (!result_ || !surface_) {
-    host_.ShowMessage("还没有完成的全塔校核");
-    return;
-  }
+  if (!CurrentResult() || !surface_) return;
   if (printChart) printChart(graph_);
 }
 
 void ColumnRatingPage::AppendToReport(report::Report& report) const {
-  if (result_) rating::AppendRatingReport(*result_, report);
+  if (!result_) return;
+  const std::string change = DesignChange();
+  if (change.empty())
+    rating::AppendRatingReport(*result_, report);
+  else
+    rating::AppendOutOfDateRating(*result_, change, report);
 }
 
 void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResult& stage) {
   KolvaneForm& form = env.form;
+  TEditD& D = form.Field(Var::D);
+  const bool followsFlood = rating.design.diameterFixed && D.Color() == RelationColor(6) &&
+                            std::isfinite(rating.design.diameter);
+  // The stage's own percent of flood gives the rated diameter at once: the specify-diameter
+  // command then only polishes it, instead of walking the percent of flood over from the
+  // design's, through cases that need not converge.
+  if (followsFlood && std::isfinite(stage.percentFlood))
+    form.Field(Var::kf).SetValueSI(stage.percentFlood);
   const links::StageLoads& l = stage.loads;
   const std::pair<TEditD*, double> values[] = {{&form.Field(Var::Wv), l.WvD},
                                                {&form.Field(Var::Denv), l.DenvD},
@@ -487,9 +564,7 @@ void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResu
   links::WriteLinkedLoads(form, values);
   for (int pass = 0; pass < 3; ++pass)
     DenvDExit(env, nullptr);
-  TEditD& D = form.Field(Var::D);
-  if (rating.design.diameterFixed && D.Color() == RelationColor(6) &&
-      std::isfinite(rating.design.diameter)) {
+  if (followsFlood && D.Color() == RelationColor(6)) {
     form.Field(Var::D0).SetValueSI(rating.design.diameter);
     MUD0Click(env);
   }

@@ -17,6 +17,7 @@
 #include "core/KolvaneForm.h"
 #include "links/TrayProfile.h"
 #include "rating/ColumnRating.h"
+#include "rating/DesignKey.h"
 #include "report/Report.h"
 
 class QComboBox;
@@ -68,8 +69,14 @@ class ColumnRatingPage : public QWidget {
   void PrintChart();
   // The last rating that ran to its end, or nullptr.
   const rating::ColumnRating* Result() const { return result_.get(); }
-  // The report's section of the last rating; nothing before one ran.
+  // The report's section of the last rating; nothing before one ran. A rating of a design the
+  // window no longer holds gives no numbers, only the heading and why.
   void AppendToReport(report::Report& report) const;
+  // What changed in the window's case since the last rating ran, in the user's words; empty
+  // while the rating is the rating of the case (or none ran).
+  std::string DesignChange() const;
+  // Marks the table and chart out of date, or not, as the case now stands.
+  void CheckDesign();
 
   void SetJobs(int jobs) { jobs_ = jobs; }
   QTableWidget* Table() const { return table_; }
@@ -77,6 +84,8 @@ class ColumnRatingPage : public QWidget {
   // The chart as drawn, at its own size; null before a rating ran.
   QImage ChartImage() const;
   QLabel* Summary() const { return summary_; }
+  // Shown while the last rating is no longer the rating of the window's case.
+  QLabel* OutOfDateBanner() const { return outOfDate_; }
   QProgressBar* Progress() const { return progress_; }
   QComboBox* Columns() const { return columns_; }
   QSpinBox* FirstStage() const { return first_; }
@@ -88,8 +97,13 @@ class ColumnRatingPage : public QWidget {
   // A run ended: with a new table, or cancelled or failed with the old one kept.
   void finished(bool completed);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   std::string DialogFolder() const;
+  // False, after saying why, when the last rating is out of date or none ran.
+  bool CurrentResult() const;
   void ColumnChosen();
   void Finished(std::shared_ptr<rating::ColumnRating> result, std::string error);
   void ShowResult();
@@ -107,6 +121,12 @@ class ColumnRatingPage : public QWidget {
 
   std::shared_ptr<const links::TrayProfileCase> profile_;
   std::unique_ptr<rating::ColumnRating> result_;
+  // What the case was when the run of `result_` started, and when the running one started.
+  rating::DesignKey ratedKey_;
+  rating::DesignKey runKey_;
+  // How far the diameter may be from the rated one, in m: more than nothing once a stage was
+  // made the main case.
+  double diameterSlack_ = 0;
   std::shared_ptr<std::atomic<bool>> cancelFlag_;
   std::thread worker_;
   chart::XyGraph graph_;
@@ -122,6 +142,7 @@ class ColumnRatingPage : public QWidget {
   QTableWidget* table_ = nullptr;
   QLabel* chart_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* outOfDate_ = nullptr;
 };
 
 // Makes a rated stage the main case: its five values written as the links' OK writes them and

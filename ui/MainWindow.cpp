@@ -295,6 +295,8 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
   env_.onStatusChanged = [this] {
     ShowPassStatus(env_.status, *statusPanels_[0], form_, widgets_);
+    // A pass follows every change of the case, the settings' included.
+    ratingPage_->CheckDesign();
   };
   env_.onStatusChanged();
   ShowPictures();

@@ -16,6 +16,7 @@
 #include "diagrams/LoadDiagramLines.h"
 #include "project/ProjectCommands.h"
 #include "rating/ColumnRating.h"
+#include "rating/DesignKey.h"
 #include "rating/RatingOutput.h"
 #include "settings/UnitParams.h"
 #include "study/CaseRun.h"
@@ -252,6 +253,56 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
     // to whole millimetres.
     ASSERT_EQ(rating.stages[4].stage, 14);
     EXPECT_NEAR(rating.stages[4].percentFlood, 60, 0.1);
+  }
+}
+
+// What the window compares to tell a rating out of date: what the stages take from the design,
+// and nothing else.
+TEST_F(Rating, TheDesignKeyFollowsWhatTheStagesTake) {
+  auto open = [this](KolvaneForm& form, auto&& edit) {
+    std::ostream quiet(nullptr);
+    study::ConsoleHost host(quiet);
+    SmithCapacityFactor cfactor;
+    CalcEnv env(form, params, host, cfactor);
+    UpdateTrayControls(env);
+    ASSERT_TRUE(ReadProjectFile(env, kDesign));
+    edit(form);
+  };
+  auto typeDiameter = [](KolvaneForm& form, double shift) {
+    TEditD& D = form.Field(Var::D);
+    const double diameter = D.ValueSI();
+    ClearComputed(D);
+    D.SetValueSI(diameter + shift);
+  };
+  KolvaneForm rated;
+  open(rated, [](KolvaneForm&) {});
+  const DesignKey key = KeyOfDesign(rated, params);
+  TFormParams otherSettings{"/nonexistent/kolvane-test/Params.ini"};
+  otherSettings.DSVL().SetValue(size_t{0}, "20");
+  const struct {
+    const char* what;
+    std::function<void(KolvaneForm&)> edit;
+    double tolerance;  // of the diameter, m
+    std::string change;
+    const TFormParams* settings = nullptr;
+  } cases[] = {
+      {"the diameter typed as it stands", [&](KolvaneForm& f) { typeDiameter(f, 0); }, 0, ""},
+      {"a unit shown", [](KolvaneForm& f) { f.Unit(Var::HT).UserSelect(0); }, 0, ""},
+      {"a stage's load", [](KolvaneForm& f) { f.Field(Var::Wv).SetValueSI(2); }, 0, ""},
+      {"the diameter within the tolerance", [&](KolvaneForm& f) { typeDiameter(f, 5e-5); }, 1e-4,
+       ""},
+      {"the diameter off without one", [&](KolvaneForm& f) { typeDiameter(f, 5e-5); }, 0, "塔径 D"},
+      {"the diameter beyond the tolerance", [&](KolvaneForm& f) { typeDiameter(f, 2e-4); }, 1e-4,
+       "塔径 D"},
+      {"an input emptied", [](KolvaneForm& f) { f.Field(Var::HT).SetText(""); }, 0, "塔板间距 HT"},
+      {"a setting", [](KolvaneForm&) {}, 0, "设置 圆整塔径参数 100", &otherSettings},
+  };
+  for (const auto& c : cases) {
+    KolvaneForm form;
+    open(form, c.edit);
+    EXPECT_EQ(DesignChange(key, KeyOfDesign(form, c.settings ? *c.settings : params), c.tolerance),
+              c.change)
+        << c.what;
   }
 }
 

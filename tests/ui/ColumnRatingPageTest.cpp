@@ -1,6 +1,7 @@
 // The page 全塔校核 in the window: the example design rated on the example profile on worker
 // threads, the table with its failing cells and governing stages, sorting, a cancelled run
-// that keeps the last table whole, the report's section, export, and a stage made the main case.
+// that keeps the last table whole, the report's section, export, a stage made the main case, and
+// a rating the design changed since, marked out of date until the design is back.
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -176,6 +177,98 @@ TEST_F(ColumnRatingPageTest, ReportExportAndAStageMadeTheMainCase) {
   // The percent of flood the specify-diameter command finds is the rating's, but for the
   // diameter's rounding to whole millimetres.
   EXPECT_NEAR(form.Field(Var::kf).ValueSI(), stage.percentFlood, 0.1);
+  // The window holds the design rated, at another stage's loads: the rating still holds, stage
+  // after stage, the heaviest (a walk of the percent of flood from the design's stopped there
+  // on its way) and the lightest included.
+  EXPECT_EQ(page->DesignChange(), "");
+  for (int other : {29, 2, 15, 20}) {
+    page->Table()->cellDoubleClicked(RowOf(other), 0);
+    EXPECT_EQ(window->Env().status.outcome, PassOutcome::Succeeded)
+        << other << ": " << window->Env().status.Why();
+    EXPECT_NEAR(form.Field(Var::D).ValueSI(), 1.632, 1e-4) << other;
+    EXPECT_NEAR(form.Field(Var::kf).ValueSI(), page->Result()->stages[other - 1].percentFlood, 0.1)
+        << other;
+    EXPECT_EQ(page->DesignChange(), "") << other;
+  }
+}
+
+// What a user does to the design after a rating, and what that makes of the rating: the report,
+// the exports and a double-click give no number of another design.
+TEST_F(ColumnRatingPageTest, AChangedDesignMakesTheRatingOutOfDateUntilItIsBack) {
+  ASSERT_TRUE(RunToEnd());
+  KolvaneForm& form = window->Form();
+  const QString spacing = QString::fromStdString(form.Field(Var::HT).Text());
+  const QString vapour = QString::fromStdString(form.Field(Var::Wv).Text());
+  auto enter = [this](Var v, const QString& text) {
+    Type(v, text);
+    QTest::keyClick(window->FieldWidget(v), Qt::Key_Return);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    std::string change;  // "" while the rating holds
+  };
+  const std::string csv = TempFile("stale.csv");
+  const Step steps[] = {
+      {"the tray spacing typed far off", [&] { enter(Var::HT, "300"); }, "塔板间距 HT"},
+      {"and back", [&] { enter(Var::HT, spacing); }, ""},
+      {"a unit shown", [&] { form.Unit(Var::HT).UserSelect(0); }, ""},
+      // The design sizes its diameter for its percent of flood: the diameter follows the load.
+      {"the vapour load", [&] { enter(Var::Wv, "20000"); }, "塔径 D"},
+      {"the vapour load back", [&] { enter(Var::Wv, vapour); }, ""},
+      {"another tray type", [&] { ChooseTrayType(1); }, "塔板类型"},
+      {"the sieve tray again", [&] { ChooseTrayType(0); }, ""},
+      {"a setting",
+       [&] {
+         TValueList& misc = params->DefaultVL();
+         misc.SetValue(static_cast<size_t>(misc.IndexOf("泡沫因子")), "0.5");
+         Item(Menu("&U 工具"), "&C 重新计算")->trigger();
+       },
+       "设置 杂项 泡沫因子"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    const bool outOfDate = !step.change.empty();
+    EXPECT_EQ(page->DesignChange().find(step.change) == 0, true) << page->DesignChange();
+    EXPECT_EQ(page->DesignChange().empty(), !outOfDate) << page->DesignChange();
+    EXPECT_EQ(page->OutOfDateBanner()->isVisibleTo(page), outOfDate);
+    window->MRSimpleClick();
+    const QString report = window->Report()->toPlainText();
+    EXPECT_NE(report.indexOf("全塔校核"), -1);
+    EXPECT_EQ(report.indexOf("泛点率最高: 第"), outOfDate ? -1 : report.indexOf("泛点率最高: 第"));
+    EXPECT_EQ(report.indexOf("全塔校核的结果未列入报表") != -1, outOfDate);
+    if (!outOfDate) continue;
+    // Neither exported nor made the main case while out of date; each says why.
+    host.boxes.clear();
+    host.fileAnswers = {csv};
+    page->ExportCsv();
+    EXPECT_FALSE(std::filesystem::exists(csv));
+    const double before = form.Field(Var::Wv).ValueSI();
+    page->Table()->cellDoubleClicked(RowOf(20), 0);
+    EXPECT_EQ(form.Field(Var::Wv).ValueSI(), before);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    for (const auto& box : host.boxes)
+      EXPECT_EQ(box.text.rfind("结果已过期", 0), 0u) << box.text;
+    host.fileAnswers.clear();
+  }
+}
+
+TEST_F(ColumnRatingPageTest, ADesignChangedWhileTheStagesRunIsOutOfDateWhenTheyEnd) {
+  QSignalSpy spy(page, &ColumnRatingPage::finished);
+  page->SetJobs(1);
+  page->Run();
+  ASSERT_TRUE(page->Running());
+  Type(Var::HT, "450");
+  QTest::keyClick(window->FieldWidget(Var::HT), Qt::Key_Return);
+  ASSERT_TRUE(spy.wait(60000));
+  ASSERT_TRUE(spy.at(0).at(0).toBool());
+  EXPECT_EQ(page->DesignChange(), "塔板间距 HT");
+  EXPECT_TRUE(page->OutOfDateBanner()->isVisibleTo(page));
+  // Run again on the case as it is now: the rating holds.
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(page->DesignChange(), "");
+  EXPECT_FALSE(page->OutOfDateBanner()->isVisibleTo(page));
 }
 
 TEST_F(ColumnRatingPageTest, ACaseOutOfDateIsRatedAsShownAndSaysSo) {
