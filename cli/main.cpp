@@ -122,6 +122,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   if (!o.reportFile.empty()) {
     report::WriteRtf(report::BuildReport(form, env.status), o.reportFile);
     if (o.reportPictures && drawn) SaveReportPictures(*painter, report::PictureBase(o.reportFile));
+    if (o.reportPictures && !drawn) RemoveReportPictures(report::PictureBase(o.reportFile));
   }
   if (!o.reportPdfFile.empty())
     cli::WriteCaseReportPdf(form, env.status, *painter, drawn, o.reportPdfFile);

@@ -1,5 +1,8 @@
 #include "diagrams/LoadDiagramPainter.h"
 
+#include <QPainter>
+#include <algorithm>
+
 #include "core/Numbers.h"
 #include "diagrams/DiagramColors.h"
 #include "diagrams/TrayPlan.h"
@@ -12,6 +15,16 @@ using chart::PenStyle;
 
 bool GridOn(const CalcEnv& env, std::string_view key) {
   return env.settings.DefaultValue(key) == "有";
+}
+
+void StampOutOfDate(chart::ChartSurface& s) {
+  QPainter(&s.Image()).fillRect(s.Image().rect(), QColor(255, 255, 255, 170));
+  s.font.name = "宋体";
+  s.font.size = std::max(9, s.Width() / 20);
+  s.font.bold = true;
+  s.font.color = clRed;
+  const std::string text = kResultsOutOfDate;
+  s.TextOut((s.Width() - s.TextWidth(text)) / 2, (s.Height() - s.TextHeight(text)) / 2, text);
 }
 
 }  // namespace
@@ -28,11 +41,19 @@ void LoadDiagramPainter::BLoadMapClick() {
   BTrayDiagramClick(graph_, plan_, env_.layout, RoundedPasses(env_.SI(Var::DCN)));
   DrawDiagram(plot);
   drawn_ = true;
+  markedOutOfDate_ = false;
 }
 
 void LoadDiagramPainter::Restart() {
   graph_.GraphBegin(diagram_, kDiagramBackground, kDiagramForeground, 1.0);
   drawn_ = false;
+}
+
+void LoadDiagramPainter::MarkOutOfDate() {
+  if (markedOutOfDate_) return;
+  StampOutOfDate(diagram_);
+  StampOutOfDate(plan_);
+  markedOutOfDate_ = true;
 }
 
 void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
@@ -102,6 +123,8 @@ std::optional<std::string> LoadDiagramPainter::LoadDiagramMouseUp(chart::MouseBu
   graph_.GraphMouseUp(button, shift, x, y);
   // A release outside every graph, or before any drawing, leaves the status bar as it was.
   if (graph_.CurrentGraph() == nullptr) return std::nullopt;
+  // Axes of a drawing out of date read loads of another case.
+  if (markedOutOfDate_) return std::nullopt;
   auto [L, V] = graph_.GraphToData(x, y);
   return "L,V=" + FormatGeneral(L, 6, 0) + "," + FormatGeneral(V, 6, 0) + " m3/h";
 }

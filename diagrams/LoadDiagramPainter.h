@@ -26,6 +26,10 @@ class LoadDiagramPainter {
   void BLoadMapClick();
   // A clean diagram surface, framed, for a new or opened case; the plan keeps its picture.
   void Restart();
+  // Fades both pictures under "结果已过期": the case they show is no longer the one the form
+  // holds. Once only; the next drawing replaces them.
+  void MarkOutOfDate();
+  bool MarkedOutOfDate() const { return markedOutOfDate_; }
 
   // "L,V=<L>,<V> m3/h" at a released mouse position, or nothing when it hits no graph.
   std::optional<std::string> LoadDiagramMouseUp(chart::MouseButton button, unsigned shift, int x,
@@ -48,6 +52,7 @@ class LoadDiagramPainter {
   chart::ChartSurface diagram_{kLoadDiagramWidth, kLoadDiagramHeight};
   chart::ChartSurface plan_;
   bool drawn_ = false;
+  bool markedOutOfDate_ = false;
 };
 
 }  // namespace kolvane

@@ -295,6 +295,10 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
   env_.onStatusChanged = [this] {
     ShowPassStatus(env_.status, *statusPanels_[0], form_, widgets_);
+    if (env_.status.OutOfDate() && painter_.Drawn() && !painter_.MarkedOutOfDate()) {
+      painter_.MarkOutOfDate();
+      ShowPictures();
+    }
     // A pass follows every change of the case, the settings' included.
     ratingPage_->CheckDesign();
   };
@@ -694,8 +698,8 @@ void TFormKolvane::MRSaveClick() {
       report::ReportSaveDialog(commands_.ProjectFileName(), commands_.DialogFolder()));
   if (!chosen) return;
   report::WriteRtf(DocumentReport(*report_->document()), *chosen);
-  // The pictures show the case as it is now; grab() renders the window afresh.
-  env_.loadDiagramPaint();
+  // grab() renders the window afresh.
+  PicturesAsTheCaseIs();
   const std::filesystem::path base = report::PictureBase(*chosen);
   SaveReportPictures(painter_, base);
   chart::SaveCanvasBitmap(grab().toImage(), base.string() + "_A.bmp");
@@ -713,15 +717,20 @@ void TFormKolvane::MRPrintRepClick() {
 void TFormKolvane::MRPdfClick() {
   // A report never made would give an empty page; one the user edited is kept as it is.
   if (report_->document()->isEmpty()) MRSimpleClick();
-  // The pictures show the case as it is now.
-  env_.loadDiagramPaint();
+  PicturesAsTheCaseIs();
   ExportReportPdf(host_, *report_->document(), painter_, commands_.ProjectFileName(),
                   commands_.DialogFolder());
 }
 
 void TFormKolvane::MRPdfLoadClick() {
-  env_.loadDiagramPaint();
+  PicturesAsTheCaseIs();
   ExportDiagramPdf(host_, painter_, commands_.ProjectFileName(), commands_.DialogFolder());
+}
+
+void TFormKolvane::PicturesAsTheCaseIs() {
+  // Drawn from results out of date, they would pass for the case's: they stay as they were,
+  // marked.
+  if (!env_.status.OutOfDate()) env_.loadDiagramPaint();
 }
 
 HelpViewer* TFormKolvane::ManualWindow() const {

@@ -65,6 +65,7 @@ class TFormKolvane : public QMainWindow {
   QMenu* FileMenu() const { return fileMenu_; }
   QToolBar* ToolBar() const { return toolBar_; }
   QLabel* LoadDiagramView() const { return diagram_; }
+  QLabel* PlanView() const { return plan_; }
   // Panel 0 says when the results are out of date; panel 1 has the load diagram's read-out.
   QLabel* StatusPanel(int index) const { return statusPanels_[index]; }
   QProgressBar* ProgressBar() const { return progress_; }
@@ -123,6 +124,8 @@ class TFormKolvane : public QMainWindow {
   void Settings();
   // The settings changed what a pass gives: the results are computed again.
   void RecalcForSettings();
+  // Brings the pictures up to the case before they are saved or exported.
+  void PicturesAsTheCaseIs();
   void PrintLoadDiagram();
   // The left pages: the report page makes the report whenever it is shown.
   void PageControl1Change(int index);

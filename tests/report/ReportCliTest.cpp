@@ -92,6 +92,10 @@ TEST(ReportCli, PicturesOnlyOfACaseWhoseLastPassSucceeded) {
                                  (dir / "p.bmp").string() + "' --report '" +
                                  (dir / "r.doc").string() + "' --pictures";
     for (bool json : {true, false}) {
+      // An earlier report's pictures: replaced, or removed with no picture of this case to
+      // take their place.
+      for (const char* file : {"r_L.bmp", "r_S.bmp"})
+        kolvane::test::WriteBytes(dir / file, "BM earlier");
       auto r = kolvane::test::RunCli(kExample + c.args + pictures + (json ? " --json" : ""));
       EXPECT_EQ(r.status, c.status) << r.err;
       const bool done = c.status == 0;

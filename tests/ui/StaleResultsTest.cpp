@@ -115,6 +115,54 @@ TEST_F(StaleResultsTest, UnfinishedPassMarksEveryResultAndTheStatusBarUntilAPass
   EXPECT_EQ(ModelColours(), colours);
 }
 
+// The load performance diagram and the tray plan of the last pass that drew them are no
+// pictures of a case that stopped since: faded under a stamp, on the screen and in a saved
+// report, until a pass draws again. Typed far off and back, the case draws as before.
+TEST_F(StaleResultsTest, PicturesOfACaseThatStoppedAreMarkedUntilItDrawsAgain) {
+  auto shown = [](QLabel* view) {
+    return view->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  auto enterSpacing = [this](const QString& text) {
+    Type(Var::HT, text);
+    QTest::keyClick(window->FieldWidget(Var::HT), Qt::Key_Return);
+  };
+  RunSieveCase();
+  ASSERT_EQ(window->Env().status.outcome, PassOutcome::Succeeded);
+  const QImage diagram = shown(window->LoadDiagramView());
+  const QImage plan = shown(window->PlanView());
+
+  enterSpacing("0.1");  // floods
+  ASSERT_EQ(window->Env().status.outcome, PassOutcome::Stopped) << window->Env().status.Why();
+  const QImage staleDiagram = shown(window->LoadDiagramView());
+  EXPECT_NE(staleDiagram, diagram);
+  EXPECT_NE(shown(window->PlanView()), plan);
+  // Faded: no pixel as dark as the drawing's black is left.
+  auto darkest = [](const QImage& image) {
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+  };
+  EXPECT_LT(darkest(diagram), 40);
+  EXPECT_GT(darkest(staleDiagram), 60);
+  // The report's pictures are the marked ones, not a drawing from the stale results.
+  host.fileAnswers = {TempFile("stale_R.doc")};
+  window->MRSaveClick();
+  EXPECT_EQ(
+      QImage(QString::fromStdString(TempFile("stale_L.bmp"))).convertToFormat(QImage::Format_RGB32),
+      staleDiagram);
+  // A second stop keeps the one mark.
+  enterSpacing("0.09");
+  ASSERT_TRUE(window->Env().status.OutOfDate());
+  EXPECT_EQ(shown(window->LoadDiagramView()), staleDiagram);
+
+  enterSpacing("0.45");
+  ASSERT_EQ(window->Env().status.outcome, PassOutcome::Succeeded);
+  EXPECT_EQ(shown(window->LoadDiagramView()), diagram);
+  EXPECT_EQ(shown(window->PlanView()), plan);
+}
+
 TEST_F(StaleResultsTest, MarkSurvivesTheFieldsRedrawsAndFollowsWhatIsAResult) {
   RunSieveCase();
   EndPass(PassOutcome::Stopped, "液泛!");
