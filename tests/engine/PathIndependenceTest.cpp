@@ -114,13 +114,16 @@ void EnterAtOnce(Window& w, const TypedCase& c) {
 
 // Results agree to within the write tolerances of the passes (1e-6 relative, 1e-4 for three
 // fields) and the capacity factor's request cache, which may leave the last digits to the path.
-void ExpectSameCase(const Window& actual, const Window& expected, const std::string& path) {
+// A disabled field enters no calculation; a text another tray type left in it may count or not.
+void ExpectSameCase(const Window& actual, const Window& expected, const std::string& path,
+                    bool disabledTexts = true) {
   EXPECT_EQ(actual.env.status.outcome, expected.env.status.outcome) << path;
   for (const VariableDef& def : Variables()) {
     const TEditD& a = actual.form.Field(def.var);
     const TEditD& e = expected.form.Field(def.var);
     EXPECT_EQ(a.Color(), e.Color()) << path << ": " << def.stem;
     EXPECT_EQ(a.Enabled(), e.Enabled()) << path << ": " << def.stem;
+    if (!disabledTexts && !a.Enabled() && !e.Enabled()) continue;
     if (a.Text() == e.Text()) continue;
     // The residence time, head loss and backup are written only when they move by 1e-4. The
     // capacity factor is asked again only when spacing less head and flow parameter move by
@@ -176,7 +179,8 @@ TEST_P(PathIndependence, AnInputJumpedFarAndBackLeavesTheCaseAsItWas) {
   Window fresh;
   EnterAtOnce(fresh, c);
   for (const auto& [v, text] : c.inputs) {
-    for (const char* absurd : {"1e30", "1e-30", "0"}) {
+    // Absurd values, a typo that is no number, and the field cleared.
+    for (const char* absurd : {"1e30", "1e-30", "0", "4S0", ""}) {
       Window w;
       EnterAtOnce(w, c);
       w.form.Field(v).SetText(absurd);
@@ -186,6 +190,34 @@ TEST_P(PathIndependence, AnInputJumpedFarAndBackLeavesTheCaseAsItWas) {
       ExpectSameCase(w, fresh,
                      c.name + ", " + std::string(Variable(v).stem) + " = " + absurd + " and back");
     }
+  }
+}
+
+// Another tray type tried and the case's own chosen again: the fields the other type enabled or
+// filled must leave nothing behind.
+TEST_P(PathIndependence, ATrayTypeSwitchedAwayAndBackLeavesTheCaseAsItWas) {
+  const TypedCase& c = GetParam();
+  Window fresh;
+  EnterAtOnce(fresh, c);
+  auto choose = [](Window& w, int type) {
+    w.form.TrayType().SetItemIndex(type);
+    try {
+      w.form.SetRecalcPending(true);
+      doDExit(w.env, &w.form.TrayType());
+    } catch (const std::exception&) {
+    }
+  };
+  for (int other = kSieve; other <= kAdv; ++other) {
+    if (other == c.trayType) continue;
+    Window w;
+    EnterAtOnce(w, c);
+    choose(w, other);
+    w.Settle();
+    choose(w, c.trayType);
+    w.Settle();
+    // The guided sieve's default guide-hole ratio stays in its field, disabled, for when it is
+    // chosen again.
+    ExpectSameCase(w, fresh, c.name + ", tray type " + std::to_string(other) + " and back", false);
   }
 }
 
