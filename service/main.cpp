@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
   app.add_option("--backlog", options.backlog, "Connections the kernel queues before accepting")
       ->capture_default_str()
       ->check(CLI::Range(1, 65535));
-  app.add_option("--workers", options.workers, "Threads answering complete requests")
-      ->capture_default_str()
+  // The default follows the machine it runs on, so the help (and the manual page made from it
+  // at build time) states the rule rather than the build machine's number.
+  app.add_option("--workers", options.workers,
+                 "Threads answering complete requests (default: 4 per processor core, at least 8)")
       ->check(CLI::Range(1, 1024));
   CLI11_PARSE(app, argc, argv);
 
