@@ -11,6 +11,7 @@
 #include <random>
 
 #include "core/Numbers.h"
+#include "core/Relations.h"
 #include "core/SmithCorrelation.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -139,6 +140,69 @@ void ExpectSameCase(const Window& actual, const Window& expected, const std::str
   }
 }
 
+// Every relation the window shows as solved (a member in its colour) holds among the numbers on
+// the form, to the passes' write tolerance; the diameter is rounded to whole millimetres after
+// relation 6 solves it.
+void ExpectRelationsHold(const Window& w, const std::string& path) {
+  if (w.env.status.outcome != PassOutcome::Succeeded) return;
+  const KolvaneForm& form = w.form;
+  struct Relation {
+    int number;
+    std::vector<Var> members;
+    Var checked;  // compared with what the others give
+    std::function<double(const std::function<double(Var)>&)> value;
+    double absolute;  // SI, on top of the relative tolerance
+  };
+  const Relation relations[] = {
+      {1,
+       {Var::Vs, Var::Denv, Var::Wv},
+       Var::Wv,
+       [](auto x) { return x(Var::Vs) * x(Var::Denv); },
+       0},
+      {2,
+       {Var::Ls, Var::Denl, Var::Wl},
+       Var::Wl,
+       [](auto x) { return x(Var::Ls) * x(Var::Denl); },
+       0},
+      {3,
+       {Var::Ls, Var::Vs, Var::Denl, Var::Denv, Var::Flv},
+       Var::Flv,
+       [](auto x) { return x(Var::Ls) / x(Var::Vs) * std::sqrt(x(Var::Denl) / x(Var::Denv)); },
+       0},
+      {4,
+       {Var::DCN, Var::kwd, Var::kfa},
+       Var::kfa,
+       [](auto x) { return 100 * x(Var::DCN) * ChordTerm(x(Var::kwd) / 100) / kPi; },
+       0},
+      {5,
+       {Var::kf, Var::Uf, Var::Ur},
+       Var::Ur,
+       [](auto x) { return x(Var::kf) / 100 * x(Var::Uf); },
+       0},
+      {6,
+       {Var::Vs, Var::Ur, Var::kfa, Var::D},
+       Var::D,
+       [](auto x) {
+         return std::sqrt(4 * x(Var::Vs) / (kPi * x(Var::Ur) * (1 - x(Var::kfa) / 100)));
+       },
+       0.0005},
+      {7, {Var::ktd, Var::Do, Var::t}, Var::t, [](auto x) { return x(Var::ktd) * x(Var::Do); }, 0},
+  };
+  auto si = [&form](Var v) { return form.Field(v).ValueSI(); };
+  for (const Relation& r : relations) {
+    bool solved = false, filled = true;
+    for (Var v : r.members) {
+      const TEditD& f = form.Field(v);
+      filled = filled && f.Enabled() && f.HoldsNumber();
+      solved = solved || f.Color() == RelationColor(r.number);
+    }
+    if (!solved || !filled) continue;
+    const double expected = r.value(si), actual = si(r.checked);
+    EXPECT_NEAR(actual, expected, r.absolute + 1e-5 * std::fabs(expected))
+        << path << ": relation " << r.number << " shown as solved does not hold";
+  }
+}
+
 class PathIndependence : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(PathIndependence, AnyTypingOrderSettlesWhereEnteringAtOnceDoes) {
@@ -171,6 +235,7 @@ TEST_P(PathIndependence, AnyTypingOrderSettlesWhereEnteringAtOnceDoes) {
     }
     typed.Settle();
     ExpectSameCase(typed, atOnce, c.name + ", order " + std::to_string(order));
+    ExpectRelationsHold(typed, c.name + ", order " + std::to_string(order));
   }
 }
 
@@ -185,6 +250,8 @@ TEST_P(PathIndependence, AnInputJumpedFarAndBackLeavesTheCaseAsItWas) {
       EnterAtOnce(w, c);
       w.form.Field(v).SetText(absurd);
       w.Leave();
+      // What a pass that succeeds on the absurd value shows holds as well.
+      ExpectRelationsHold(w, c.name + ", " + std::string(Variable(v).stem) + " = " + absurd);
       w.form.Field(v).SetText(text);
       w.Settle();
       ExpectSameCase(w, fresh,
@@ -213,6 +280,7 @@ TEST_P(PathIndependence, ATrayTypeSwitchedAwayAndBackLeavesTheCaseAsItWas) {
     EnterAtOnce(w, c);
     choose(w, other);
     w.Settle();
+    ExpectRelationsHold(w, c.name + ", tray type " + std::to_string(other));
     choose(w, c.trayType);
     w.Settle();
     // The guided sieve's default guide-hole ratio stays in its field, disabled, for when it is
