@@ -1,0 +1,111 @@
+#pragma once
+// What a case on a form must show whatever way it was entered: the same as the same inputs
+// entered at once, and every relation shown as solved holding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Calculation.h"
+#include "core/KolvaneForm.h"
+#include "core/Numbers.h"
+#include "core/Relations.h"
+#include "core/VariableCatalogue.h"
+
+namespace kolvane::test {
+
+// Results agree to within the write tolerances of the passes (1e-6 relative, 1e-4 for three
+// fields) and the capacity factor's request cache, which may leave the last digits to the path.
+// A disabled field enters no calculation: with `disabledTexts` false its text does not count.
+inline void ExpectSameCase(const KolvaneForm& actual, const PassStatus& actualStatus,
+                           const KolvaneForm& expected, const PassStatus& expectedStatus,
+                           const std::string& path, bool disabledTexts = true) {
+  EXPECT_EQ(actualStatus.outcome, expectedStatus.outcome) << path << ": " << actualStatus.Why();
+  for (const VariableDef& def : Variables()) {
+    const TEditD& a = actual.Field(def.var);
+    const TEditD& e = expected.Field(def.var);
+    EXPECT_EQ(a.Color(), e.Color()) << path << ": " << def.stem;
+    EXPECT_EQ(a.Enabled(), e.Enabled()) << path << ": " << def.stem;
+    if (!disabledTexts && !a.Enabled() && !e.Enabled()) continue;
+    if (a.Text() == e.Text()) continue;
+    // The residence time, head loss and backup are written only when they move by 1e-4. The
+    // capacity factor is asked again only when spacing less head and flow parameter move by
+    // 1e-5 in sum, which leaves the flooding velocity and the velocity from it some 3e-5 to the
+    // path.
+    double tolerance = 2e-5;
+    if (def.var == Var::Tao || def.var == Var::Hr || def.var == Var::Hdf) tolerance = 1.0001e-4;
+    if (def.var == Var::Uf || def.var == Var::Ur) tolerance = 5e-5;
+    auto x = TryParseNumber(a.Text()), y = TryParseNumber(e.Text());
+    if (x && y && std::fabs(*x - *y) <= tolerance * std::max(std::fabs(*y), 1e-12)) continue;
+    ADD_FAILURE() << path << ": " << def.stem << " is " << a.Text() << " where entering at once "
+                  << "gives " << e.Text();
+  }
+}
+
+// Every relation the window shows as solved (a member in its colour) holds among the numbers on
+// the form, to the passes' write tolerance; the diameter is rounded to whole millimetres after
+// relation 6 solves it.
+inline void ExpectRelationsHold(const KolvaneForm& form, const PassStatus& status,
+                                const std::string& path) {
+  if (status.outcome != PassOutcome::Succeeded) return;
+  struct Relation {
+    int number;
+    std::vector<Var> members;
+    Var checked;  // compared with what the others give
+    std::function<double(const std::function<double(Var)>&)> value;
+    double absolute;  // SI, on top of the relative tolerance
+  };
+  const Relation relations[] = {
+      {1,
+       {Var::Vs, Var::Denv, Var::Wv},
+       Var::Wv,
+       [](auto x) { return x(Var::Vs) * x(Var::Denv); },
+       0},
+      {2,
+       {Var::Ls, Var::Denl, Var::Wl},
+       Var::Wl,
+       [](auto x) { return x(Var::Ls) * x(Var::Denl); },
+       0},
+      {3,
+       {Var::Ls, Var::Vs, Var::Denl, Var::Denv, Var::Flv},
+       Var::Flv,
+       [](auto x) { return x(Var::Ls) / x(Var::Vs) * std::sqrt(x(Var::Denl) / x(Var::Denv)); },
+       0},
+      {4,
+       {Var::DCN, Var::kwd, Var::kfa},
+       Var::kfa,
+       [](auto x) { return 100 * x(Var::DCN) * ChordTerm(x(Var::kwd) / 100) / kPi; },
+       0},
+      {5,
+       {Var::kf, Var::Uf, Var::Ur},
+       Var::Ur,
+       [](auto x) { return x(Var::kf) / 100 * x(Var::Uf); },
+       0},
+      {6,
+       {Var::Vs, Var::Ur, Var::kfa, Var::D},
+       Var::D,
+       [](auto x) {
+         return std::sqrt(4 * x(Var::Vs) / (kPi * x(Var::Ur) * (1 - x(Var::kfa) / 100)));
+       },
+       0.0005},
+      {7, {Var::ktd, Var::Do, Var::t}, Var::t, [](auto x) { return x(Var::ktd) * x(Var::Do); }, 0},
+  };
+  auto si = [&form](Var v) { return form.Field(v).ValueSI(); };
+  for (const Relation& r : relations) {
+    bool solved = false, filled = true;
+    for (Var v : r.members) {
+      const TEditD& f = form.Field(v);
+      filled = filled && f.Enabled() && f.HoldsNumber();
+      solved = solved || f.Color() == RelationColor(r.number);
+    }
+    if (!solved || !filled) continue;
+    const double expected = r.value(si), actual = si(r.checked);
+    EXPECT_NEAR(actual, expected, r.absolute + 1e-5 * std::fabs(expected))
+        << path << ": relation " << r.number << " shown as solved does not hold";
+  }
+}
+
+}  // namespace kolvane::test
