@@ -96,6 +96,12 @@ struct CalcEnv {
   double lastFlv = 0;
   // The capacity factor that request returned; NaN before the first.
   double lastC20 = std::numeric_limits<double>::quiet_NaN();
+  // As before the first request.
+  void ForgetCapacityFactor() {
+    lastHTmHl = 0;
+    lastFlv = 0;
+    lastC20 = std::numeric_limits<double>::quiet_NaN();
+  }
   // The number of passes the user gave, while DCND holds one the passes rule raised from it.
   std::string passesBase;
   // The form's texts and choices after the last pass that did not complete; a pass on the same

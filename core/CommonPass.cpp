@@ -442,6 +442,9 @@ void ForgetLastPass(CalcEnv& env) {
   env.status = PassStatus{};
   env.failedState.clear();
   env.passesBase.clear();
+  // The capacity factor of the case before is asked again, as in a new window: otherwise the
+  // request's tolerance would leave the last digits of a case just read to what was open before.
+  env.ForgetCapacityFactor();
   StatusChanged(env);
 }
 

@@ -40,20 +40,28 @@ void LoadDiagramPainter::BLoadMapClick() {
   LoadDiagramPlot plot = PlanLoadDiagram(env_, data_);
   BTrayDiagramClick(graph_, plan_, env_.layout, RoundedPasses(env_.SI(Var::DCN)));
   DrawDiagram(plot);
-  drawn_ = true;
-  markedOutOfDate_ = false;
+  drawn_ = planDrawn_ = true;
+  markedOutOfDate_ = planMarked_ = false;
 }
 
 void LoadDiagramPainter::Restart() {
   graph_.GraphBegin(diagram_, kDiagramBackground, kDiagramForeground, 1.0);
-  drawn_ = false;
+  drawn_ = markedOutOfDate_ = false;
+  // The plan keeps its picture, which is of the case before.
+  MarkOutOfDate();
 }
 
-void LoadDiagramPainter::MarkOutOfDate() {
-  if (markedOutOfDate_) return;
-  StampOutOfDate(diagram_);
-  StampOutOfDate(plan_);
-  markedOutOfDate_ = true;
+bool LoadDiagramPainter::MarkOutOfDate() {
+  bool marked = false;
+  if (drawn_ && !markedOutOfDate_) {
+    StampOutOfDate(diagram_);
+    markedOutOfDate_ = marked = true;
+  }
+  if (planDrawn_ && !planMarked_) {
+    StampOutOfDate(plan_);
+    planMarked_ = marked = true;
+  }
+  return marked;
 }
 
 void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {

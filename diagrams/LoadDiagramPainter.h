@@ -24,12 +24,15 @@ class LoadDiagramPainter {
   void LoadDiagramPaint();
   // Draws the tray plan and the diagram from the computed lines.
   void BLoadMapClick();
-  // A clean diagram surface, framed, for a new or opened case; the plan keeps its picture.
+  // A clean diagram surface, framed, for a new or opened case; the plan keeps its picture,
+  // marked out of date.
   void Restart();
-  // Fades both pictures under "结果已过期": the case they show is no longer the one the form
-  // holds. Once only; the next drawing replaces them.
-  void MarkOutOfDate();
+  // Fades the pictures that show a drawing under "结果已过期": the case they show is no longer
+  // the one the form holds. Once only; the next drawing replaces them. True when it marked one.
+  bool MarkOutOfDate();
+  // The diagram shows a drawing marked out of date.
   bool MarkedOutOfDate() const { return markedOutOfDate_; }
+  bool PlanMarkedOutOfDate() const { return planMarked_; }
 
   // "L,V=<L>,<V> m3/h" at a released mouse position, or nothing when it hits no graph.
   std::optional<std::string> LoadDiagramMouseUp(chart::MouseButton button, unsigned shift, int x,
@@ -53,6 +56,8 @@ class LoadDiagramPainter {
   chart::ChartSurface plan_;
   bool drawn_ = false;
   bool markedOutOfDate_ = false;
+  bool planDrawn_ = false;
+  bool planMarked_ = false;
 };
 
 }  // namespace kolvane

@@ -295,10 +295,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
   env_.onStatusChanged = [this] {
     ShowPassStatus(env_.status, *statusPanels_[0], form_, widgets_);
-    if (env_.status.OutOfDate() && painter_.Drawn() && !painter_.MarkedOutOfDate()) {
-      painter_.MarkOutOfDate();
-      ShowPictures();
-    }
+    if (env_.status.OutOfDate() && painter_.MarkOutOfDate()) ShowPictures();
     // A pass follows every change of the case, the settings' included.
     ratingPage_->CheckDesign();
   };

@@ -66,6 +66,7 @@ class TFormKolvane : public QMainWindow {
   QToolBar* ToolBar() const { return toolBar_; }
   QLabel* LoadDiagramView() const { return diagram_; }
   QLabel* PlanView() const { return plan_; }
+  const LoadDiagramPainter& Painter() const { return painter_; }
   // Panel 0 says when the results are out of date; panel 1 has the load diagram's read-out.
   QLabel* StatusPanel(int index) const { return statusPanels_[index]; }
   QProgressBar* ProgressBar() const { return progress_; }
