@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <thread>
 
 #include "core/FileIO.h"
 #include "core/HttpCapacityFactor.h"
@@ -96,20 +95,16 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   batch->add_option("--output", o.output,
                     "Write the records to this file (replaced only once complete); default: "
                     "standard output");
-  batch->add_option("--params", o.paramsFile, "Settings file (default: Params.ini)");
-  batch->add_option("--cfactor-url", o.cfactorUrl,
-                    "Capacity-factor service, a connection per worker; empty for the built-in "
-                    "correlation");
+  AddSettingsOptions(*batch, o.settings,
+                     "Capacity-factor service, a connection per worker; empty for the built-in "
+                     "correlation");
   return batch;
 }
 
-int RunBatchCommand(const CLI::App& command, const BatchCommandOptions& o,
-                    const std::filesystem::path& programDir) {
-  TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
-                                          : std::filesystem::path(o.paramsFile));
-  if (!params.LoadError().empty()) std::cerr << "kolvane-cli: " << params.LoadError() << '\n';
-  const std::string url =
-      command.count("--cfactor-url") > 0 ? o.cfactorUrl : params.CapacityFactorURL();
+int RunBatchCommand(const BatchCommandOptions& o, const std::filesystem::path& programDir) {
+  CommandSettings settings(o.settings, programDir);
+  TFormParams& params = settings.params;
+  const std::string url = settings.cfactorUrl;
 
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -126,8 +121,7 @@ int RunBatchCommand(const CLI::App& command, const BatchCommandOptions& o,
 
   study::BatchOptions options;
   options.base = {o.project, o.templateFile};
-  options.jobs =
-      o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  options.jobs = WorkerThreads(o.jobs);
   options.format = o.format == "csv" ? study::RecordFormat::Csv : study::RecordFormat::JsonLines;
   options.makeCapacityFactor = [url] { return MakeCapacityFactorSource(url); };
   std::optional<ProgressLine> progress;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/CommandSettings.h"
+
 namespace kolvane::cli {
 
 struct BatchCommandOptions {
@@ -14,14 +16,12 @@ struct BatchCommandOptions {
   int jobs = 0;  // 0: one per core
   std::string format = "jsonl";
   std::string output;  // empty: the standard output
-  std::string paramsFile;
-  std::string cfactorUrl;
+  SettingsOptions settings;
 };
 
 CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& options);
 // The exit status: 0 every case done, 1 an error (a case's or the batch's), 2 some case stopped
 // or incomplete.
-int RunBatchCommand(const CLI::App& command, const BatchCommandOptions& options,
-                    const std::filesystem::path& programDir);
+int RunBatchCommand(const BatchCommandOptions& options, const std::filesystem::path& programDir);
 
 }  // namespace kolvane::cli

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <iostream>
 #include <optional>
-#include <thread>
 
 #include "core/HttpCapacityFactor.h"
 #include "links/TrayProfile.h"
@@ -64,21 +63,17 @@ CLI::App* AddRateColumnCommand(CLI::App& app, RateColumnOptions& o) {
                   "(.png, or .bmp)");
   cmd->add_option("--jobs", o.jobs, "Worker threads (default: one per core)")
       ->check(CLI::Range(1, 256));
-  cmd->add_option("--params", o.paramsFile, "Settings file (default: Params.ini)");
-  cmd->add_option("--cfactor-url", o.cfactorUrl,
-                  "Capacity-factor service, a connection per worker; empty for the built-in "
-                  "correlation");
+  AddSettingsOptions(*cmd, o.settings,
+                     "Capacity-factor service, a connection per worker; empty for the built-in "
+                     "correlation");
   return cmd;
 }
 
-int RunRateColumnCommand(const CLI::App& command, const RateColumnOptions& o,
-                         const std::filesystem::path& programDir) {
+int RunRateColumnCommand(const RateColumnOptions& o, const std::filesystem::path& programDir) {
   const rating::StageRange range = rating::ParseStageRange(o.stages);
-  TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
-                                          : std::filesystem::path(o.paramsFile));
-  if (!params.LoadError().empty()) std::cerr << "kolvane-cli: " << params.LoadError() << '\n';
-  const std::string url =
-      command.count("--cfactor-url") > 0 ? o.cfactorUrl : params.CapacityFactorURL();
+  CommandSettings settings(o.settings, programDir);
+  const TFormParams& params = settings.params;
+  const std::string url = settings.cfactorUrl;
 
   const links::TrayProfileCase profile = links::ReadTrayProfile(o.profile);
   const links::ProfileColumn& column = rating::ChooseColumn(profile, o.column);
@@ -87,8 +82,7 @@ int RunRateColumnCommand(const CLI::App& command, const RateColumnOptions& o,
     std::cerr << "kolvane-cli: " << notice << '\n';
 
   rating::RatingOptions options;
-  options.jobs =
-      o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  options.jobs = WorkerThreads(o.jobs);
   options.makeCapacityFactor = [url] { return MakeCapacityFactorSource(url); };
   rating::ColumnRating result = rating::RateColumn(design, column, range, params, options);
   result.file = o.profile;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/CommandSettings.h"
+
 namespace kolvane::cli {
 
 struct RateColumnOptions {
@@ -14,14 +16,12 @@ struct RateColumnOptions {
   std::string format = "table";
   std::string plot;  // the chart's picture, or empty
   int jobs = 0;      // 0: one per core
-  std::string paramsFile;
-  std::string cfactorUrl;
+  SettingsOptions settings;
 };
 
 CLI::App* AddRateColumnCommand(CLI::App& app, RateColumnOptions& options);
 // 0 every rated stage done and passing its checks; 2 some stage stopped, did not complete or
 // failed a check. Raises for what keeps the rating from running (the caller exits with 1).
-int RunRateColumnCommand(const CLI::App& command, const RateColumnOptions& options,
-                         const std::filesystem::path& programDir);
+int RunRateColumnCommand(const RateColumnOptions& options, const std::filesystem::path& programDir);
 
 }  // namespace kolvane::cli

@@ -11,6 +11,7 @@
 #include "chart/CanvasBitmap.h"
 #include "cli/BatchCommand.h"
 #include "cli/CaseReport.h"
+#include "cli/CommandSettings.h"
 #include "cli/FieldListing.h"
 #include "cli/ProfileInput.h"
 #include "cli/RateColumnCommand.h"
@@ -57,9 +58,7 @@ struct CalcOptions {
   std::vector<std::string> typing;  // "FIELD=VALUE" typed and left, in command-line order
   bool json = false;
   int passes = 0;  // 0: until the case settles
-  std::string paramsFile;
-  std::string cfactorUrl;
-  bool cfactorUrlGiven = false;
+  cli::SettingsOptions settings;
 
   // Pictures are drawn with fonts, which need the GUI application; nothing else does.
   bool DrawsPictures() const {
@@ -73,11 +72,9 @@ constexpr const char* kExitStatusHelp =
     "many passes ...) or did not complete (计算未完成!). The reason is on stderr.";
 
 int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
-  TFormParams params(o.paramsFile.empty() ? SettingsFilePath(programDir)
-                                          : std::filesystem::path(o.paramsFile));
-  if (!params.LoadError().empty()) std::cerr << "kolvane-cli: " << params.LoadError() << '\n';
-  auto cfactor =
-      MakeCapacityFactorSource(o.cfactorUrlGiven ? o.cfactorUrl : params.CapacityFactorURL());
+  cli::CommandSettings settings(o.settings, programDir);
+  TFormParams& params = settings.params;
+  auto cfactor = MakeCapacityFactorSource(settings.cfactorUrl);
   KolvaneForm form;
   study::ConsoleHost host(std::cerr);
   CalcEnv env(form, params, host, *cfactor);
@@ -202,9 +199,8 @@ int main(int argc, char** argv) {
   calcCmd
       ->add_option("--passes", calc.passes, "Run exactly this many passes (default: until settled)")
       ->check(CLI::Range(1, 100));
-  calcCmd->add_option("--params", calc.paramsFile, "Settings file (default: Params.ini)");
-  calcCmd->add_option("--cfactor-url", calc.cfactorUrl,
-                      "Capacity-factor service; empty for the built-in correlation");
+  cli::AddSettingsOptions(*calcCmd, calc.settings,
+                          "Capacity-factor service; empty for the built-in correlation");
   calcCmd->add_flag("--json", calc.json, "Print JSON instead of a table");
   calcCmd->add_option("--diagram", calc.diagramFile,
                       "Write the load performance diagram to this picture (.bmp or .png)");
@@ -229,7 +225,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (*rateColumnCmd) {
     try {
-      return cli::RunRateColumnCommand(*rateColumnCmd, rateColumn, ProgramDir(argv[0]));
+      return cli::RunRateColumnCommand(rateColumn, ProgramDir(argv[0]));
     } catch (const std::exception& e) {
       std::cerr << "kolvane-cli: " << e.what() << '\n';
       return 1;
@@ -237,7 +233,7 @@ int main(int argc, char** argv) {
   }
   if (*batchCmd) {
     try {
-      return cli::RunBatchCommand(*batchCmd, batch, ProgramDir(argv[0]));
+      return cli::RunBatchCommand(batch, ProgramDir(argv[0]));
     } catch (const std::exception& e) {
       std::cerr << "kolvane-cli: " << e.what() << '\n';
       return 1;
@@ -259,7 +255,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     gui.emplace(argc, argv);
   }
-  calc.cfactorUrlGiven = calcCmd->count("--cfactor-url") > 0;
 
   try {
     if (!caseFile.empty()) study::ReadCaseFile(caseFile, calc.fileInput);

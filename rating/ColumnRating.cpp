@@ -30,9 +30,6 @@ namespace {
 // What a project file leaves out.
 const std::vector<std::string> kNotSaved = {"RichEditReport", "MemoMessage"};
 
-// As kolvane-cli calc settles a new case.
-constexpr int kMaxSettlingPasses = 10;
-
 double Value(const KolvaneForm& form, Var v) {
   const TEditD& f = form.Field(v);
   return f.Enabled() && f.HoldsNumber() ? f.ValueSI() : kNoValue;
@@ -251,7 +248,7 @@ StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& co
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
     LoadStageCase(env, design, stage);
     study::CaseRun run(env, host, quiet);
-    run.Settle(design.opened ? 2 : kMaxSettlingPasses, !design.opened);
+    run.Settle(study::SettlingOf(design.opened));
     const PassStatus& status = run.Status();
     r.state = StateOf(status.outcome);
     r.notices = host.Boxes();

@@ -131,10 +131,9 @@ class JsonWriter {
   std::string& out_;
 };
 
-void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& form,
-                      const std::vector<std::string>& boxes, const PassStatus& status,
-                      const DiagramData* diagram, std::string& out) {
-  JsonWriter json(out);
+// Every record starts so, an error's too.
+void AppendJsonHead(JsonWriter& json, const std::string& id, long long line, const char* outcome,
+                    const std::string& reason) {
   json.Raw('{');
   json.Key("id");
   json.String(id);
@@ -143,10 +142,17 @@ void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& 
   json.Integer(line);
   json.Raw(',');
   json.Key("status");
-  json.String(OutcomeName(status.outcome));
+  json.String(outcome);
   json.Raw(',');
   json.Key("reason");
-  json.String(status.reason);
+  json.String(reason);
+}
+
+void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& form,
+                      const std::vector<std::string>& boxes, const PassStatus& status,
+                      const DiagramData* diagram, std::string& out) {
+  JsonWriter json(out);
+  AppendJsonHead(json, id, line, OutcomeName(status.outcome), status.reason);
   json.Raw(',');
   json.Key("trayType");
   json.String(form.TrayType().Text());
@@ -263,18 +269,7 @@ void AppendErrorRecord(RecordFormat format, const std::string& id, long long lin
                        const std::string& reason, std::string& out) {
   if (format == RecordFormat::JsonLines) {
     JsonWriter json(out);
-    json.Raw('{');
-    json.Key("id");
-    json.String(id);
-    json.Raw(',');
-    json.Key("line");
-    json.Integer(line);
-    json.Raw(',');
-    json.Key("status");
-    json.String("error");
-    json.Raw(',');
-    json.Key("reason");
-    json.String(reason);
+    AppendJsonHead(json, id, line, "error", reason);
     json.Raw('}');
     out += '\n';
     return;

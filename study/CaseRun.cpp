@@ -43,9 +43,9 @@ void OpenBase(CalcEnv& env, const TFormParams& params, const CaseBase& base) {
   }
 }
 
-Settling SettlingOf(const CaseBase& base, int passes) {
+Settling SettlingOf(bool projectOpened, int passes) {
   if (passes > 0) return {passes, false};
-  if (!base.project.empty()) return {2, false};
+  if (projectOpened) return {2, false};
   return {kMaxSettlingPasses, true};
 }
 

@@ -38,7 +38,10 @@ struct Settling {
 // A case of its own: passes until nothing changes, as the first passes of a new case fill what
 // later steps need; an opened project: the two passes Open gives it. `passes` > 0: exactly that
 // many.
-Settling SettlingOf(const CaseBase& base, int passes = 0);
+Settling SettlingOf(bool projectOpened, int passes = 0);
+inline Settling SettlingOf(const CaseBase& base, int passes = 0) {
+  return SettlingOf(!base.project.empty(), passes);
+}
 
 // "done", "incomplete", "stopped" or "error".
 const char* OutcomeName(PassOutcome outcome);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -201,3 +202,28 @@ TEST(KolvaneCli, ExitCodes) {
 }
 
 }  // namespace
+
+// The settings file names the capacity-factor service; --cfactor-url, even given empty (the
+// built-in correlation), takes its place in every command that calculates.
+TEST(KolvaneCli, AGivenServiceTakesThePlaceOfTheSettingsOne) {
+  kolvane::test::ScratchDir dir;
+  const std::filesystem::path params = dir / "Params.ini";
+  std::ofstream(params) << "[Service]\nCapacityFactorURL=ftp://example\n";
+  const std::string examples = KOLVANE_EXAMPLES;
+  const std::string cases = (dir / "cases.jsonl").string();
+  std::ofstream(cases) << "{\"id\": \"a\"}\n";
+  const std::string commands[] = {
+      kExample,
+      " batch --base " + examples + "/sieve-tray.try " + cases,
+      " rate-column " + examples + "/depropanizer-sieve.try " + examples +
+          "/depropanizer.csv --stages 10-11",
+  };
+  for (const std::string& command : commands) {
+    const std::string settings = command + " --params '" + params.string() + "'";
+    const auto refused = RunCli(settings);
+    EXPECT_EQ(refused.status, 1) << command;
+    EXPECT_NE(refused.err.find("ftp://example"), std::string::npos) << refused.err;
+    const auto given = RunCli(settings + " --cfactor-url ''");
+    EXPECT_EQ(given.status, 0) << command << given.err;
+  }
+}

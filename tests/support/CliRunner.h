@@ -1,7 +1,8 @@
 #pragma once
 // kolvane-cli run as a user runs it, from tests: Qt's runtime folder in a scratch folder (Qt
 // would make /tmp/runtime-$USER otherwise), the offscreen platform, and for calc the built-in
-// settings only, whatever the user's Params.ini holds. The test target defines KOLVANE_CLI.
+// settings only, whatever the user's Params.ini holds, unless the test gives its own. The test
+// target defines KOLVANE_CLI.
 #include <sys/wait.h>
 
 #include <array>
@@ -25,7 +26,8 @@ inline CliOutput RunCli(std::string_view args) {
   static int runs = 0;
   const std::string errFile = (scratch / ("stderr-" + std::to_string(++runs) + ".txt")).string();
   const size_t start = args.find_first_not_of(' ');
-  const bool calc = start != std::string_view::npos && args.substr(start).starts_with("calc");
+  const bool calc = start != std::string_view::npos && args.substr(start).starts_with("calc") &&
+                    args.find(" --params ") == std::string_view::npos;
   const std::string command =
       "XDG_RUNTIME_DIR='" + scratch.Path().string() + "' QT_QPA_PLATFORM=offscreen " + KOLVANE_CLI +
       " " + std::string(args) + (calc ? " --params /nonexistent/Params.ini" : "") + " 2>'" +
