@@ -23,4 +23,5 @@ bash tools/sanitize.sh
 # The installation, staged into a scratch prefix.
 bash tools/check-install.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure
+# Side by side, a test per core: each writes into its own scratch folder.
+ctest --test-dir build --output-on-failure -j "$(nproc)"
