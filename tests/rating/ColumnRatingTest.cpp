@@ -45,6 +45,17 @@ class Rating : public ::testing::Test {
     options.jobs = jobs;
     return RateColumn(d, p.columns.front(), range, params, options);
   }
+  // The design opened as the window opens it, then changed as the test does.
+  template <typename Edit>
+  void OpenDesign(KolvaneForm& form, Edit&& edit) {
+    std::ostream quiet(nullptr);
+    study::ConsoleHost host(quiet);
+    SmithCapacityFactor cfactor;
+    CalcEnv env(form, params, host, cfactor);
+    UpdateTrayControls(env);
+    ASSERT_TRUE(ReadProjectFile(env, kDesign));
+    edit(form);
+  }
 
   TFormParams params{"/nonexistent/kolvane-test/Params.ini"};
 };
@@ -219,19 +230,14 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
   test::ScratchDir scratch;
   // The same design with the diameter typed: no notice, the same numbers.
   const std::string typed = (scratch / "typed.try").string();
-  {
-    KolvaneForm form;
-    std::ostream quiet(nullptr);
-    study::ConsoleHost host(quiet);
-    SmithCapacityFactor cfactor;
-    CalcEnv env(form, params, host, cfactor);
-    UpdateTrayControls(env);
-    ASSERT_TRUE(ReadProjectFile(env, kDesign));
-    const std::string diameter = form.Field(Var::D).Text();
-    ClearComputed(form.Field(Var::D));
-    form.Field(Var::D).SetText(diameter);
-    WriteProjectFile(form, typed, true);
-  }
+  KolvaneForm form;
+  OpenDesign(form, [&](KolvaneForm& f) {
+    const std::string diameter = f.Field(Var::D).Text();
+    ClearComputed(f.Field(Var::D));
+    f.Field(Var::D).SetText(diameter);
+    WriteProjectFile(f, typed, true);
+  });
+  ASSERT_FALSE(HasFatalFailure());
   const struct {
     std::string design;
     bool notice;
@@ -259,15 +265,6 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
 // What the window compares to tell a rating out of date: what the stages take from the design,
 // and nothing else.
 TEST_F(Rating, TheDesignKeyFollowsWhatTheStagesTake) {
-  auto open = [this](KolvaneForm& form, auto&& edit) {
-    std::ostream quiet(nullptr);
-    study::ConsoleHost host(quiet);
-    SmithCapacityFactor cfactor;
-    CalcEnv env(form, params, host, cfactor);
-    UpdateTrayControls(env);
-    ASSERT_TRUE(ReadProjectFile(env, kDesign));
-    edit(form);
-  };
   auto typeDiameter = [](KolvaneForm& form, double shift) {
     TEditD& D = form.Field(Var::D);
     const double diameter = D.ValueSI();
@@ -275,7 +272,7 @@ TEST_F(Rating, TheDesignKeyFollowsWhatTheStagesTake) {
     D.SetValueSI(diameter + shift);
   };
   KolvaneForm rated;
-  open(rated, [](KolvaneForm&) {});
+  OpenDesign(rated, [](KolvaneForm&) {});
   const DesignKey key = KeyOfDesign(rated, params);
   TFormParams otherSettings{"/nonexistent/kolvane-test/Params.ini"};
   otherSettings.DSVL().SetValue(size_t{0}, "20");
@@ -299,7 +296,7 @@ TEST_F(Rating, TheDesignKeyFollowsWhatTheStagesTake) {
   };
   for (const auto& c : cases) {
     KolvaneForm form;
-    open(form, c.edit);
+    OpenDesign(form, c.edit);
     EXPECT_EQ(DesignChange(key, KeyOfDesign(form, c.settings ? *c.settings : params), c.tolerance),
               c.change)
         << c.what;
