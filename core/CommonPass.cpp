@@ -46,6 +46,9 @@ class ScopedFlag {
 void GuessTraySpacing(CalcEnv& env) {
   TEditD& HT = env.F(Var::HT);
   if (!(IsOpen(HT) || HT.ProgramValue()) || !AllFilled({&env.F(Var::Vs)})) return;
+  // No spacing follows from a flow that is no flow. Stopping here, ahead of the relations, would
+  // keep a flow a relation computed from a typo for good; the steps after name what is wrong.
+  if (!(env.SI(Var::Vs) > 0)) return;
   GuardedStep(env, Var::HT, "板间距估算", {Var::Vs}, [&] {
     double dest = Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.35)) * 1000;
     HT.SetProgramValueSI(env.settings.LookupAtLeast("DefHT", dest) / 1000);
@@ -53,10 +56,15 @@ void GuessTraySpacing(CalcEnv& env) {
 }
 
 // A number of passes the passes rule raised goes back to the user's own before each pass, so
-// that it follows the liquid load down as well as up.
+// that it follows the liquid load down as well as up. The user's own number takes typing again:
+// the rule locks the field only while it holds a raised number.
 void RestoreUsersPasses(CalcEnv& env) {
   TEditD& dcn = env.F(Var::DCN);
   if (dcn.ProgramValue() && !env.passesBase.empty()) dcn.SetText(env.passesBase);
+  if (dcn.ReadOnly() && !dcn.ProgramValue() && dcn.Color() == clWindow) {
+    dcn.SetReadOnly(false);
+    dcn.SetCursor(CursorShape::Default);
+  }
 }
 
 void ClampWeirRatio(CalcEnv& env, int n) {
@@ -246,7 +254,13 @@ void RunLoop(CalcEnv& env, int& n) {
       changed = written;
       continue;
     }
-    if (AllFilled({field(Var::Vs)}) && f.Field(Var::Lw).Text().empty()) {
+    // Until the diameter is known the weir length is this estimate, and it follows the vapour
+    // flow. One left from a typo (a flow of 0, a negative weir ratio) would stop every pass
+    // ahead of the steps that compute it anew: no length is estimated again too. A flow that is
+    // no flow, as a relation computes from a typo, gives none: the relations put it right.
+    const TEditD& Lw = f.Field(Var::Lw);
+    if (AllFilled({field(Var::Vs)}) && env.SI(Var::Vs) > 0 &&
+        (Lw.Text().empty() || !AllFilled({field(Var::D)}) || !(Lw.ValueSI() > 0))) {
       GuardedStep(env, Var::Lw, "堰长估算", {Var::Vs}, [&] {
         SetFormula(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
       });

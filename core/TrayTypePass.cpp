@@ -61,6 +61,9 @@ void EstimatePitch(CalcEnv& env) {
   double alpha = PatternFactor(env.form.Arrangement().ItemIndex());
   double ktd = Sqrt(alpha * Uo * env.SI(Var::Aa) / env.SI(Var::Vs));
   double t = ktd * env.SI(Var::Do);
+  // A vapour density of 0 gives no pitch: an infinite one written here would be no number, and
+  // every later pass would stop on it even after the density is put right.
+  if (!std::isfinite(t)) return;
   env.F(Var::t).SetProgramValueSI(RoundHalfEven(1000 * t) / 1000);
 }
 

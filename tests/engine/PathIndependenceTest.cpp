@@ -2,10 +2,12 @@
 // are typed in random orders with a pass after each field, as a user tabbing through, and must
 // settle where the same inputs entered at once settle; an input jumped to an absurd value and
 // back must leave the case as it was.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "core/Numbers.h"
@@ -75,6 +77,24 @@ struct Window : CaseOnForm<SmithCapacityFactor> {
     form.TrayType().SetItemIndex(c.trayType);
     form.Arrangement().SetItemIndex(c.arrangement);
     form.ValveWeight().SetItemIndex(c.valveWeight);
+  }
+  // A tray type picked from its list, which runs its passes.
+  void Choose(int trayType) {
+    form.TrayType().SetItemIndex(trayType);
+    try {
+      form.SetRecalcPending(true);
+      doDExit(env, &form.TrayType());
+    } catch (const std::exception&) {
+    }
+  }
+  // Typed over, as a selection is, and left; a field the program holds takes no typing.
+  bool Type(Var v, const std::string& text) {
+    TEditD& field = form.Field(v);
+    if (field.ReadOnly() || !field.Enabled()) return false;
+    field.SetText("");
+    field.SetText(text);
+    Leave();
+    return true;
   }
 };
 
@@ -159,26 +179,230 @@ TEST_P(PathIndependence, ATrayTypeSwitchedAwayAndBackLeavesTheCaseAsItWas) {
   const TypedCase& c = GetParam();
   Window fresh;
   EnterAtOnce(fresh, c);
-  auto choose = [](Window& w, int type) {
-    w.form.TrayType().SetItemIndex(type);
-    try {
-      w.form.SetRecalcPending(true);
-      doDExit(w.env, &w.form.TrayType());
-    } catch (const std::exception&) {
-    }
-  };
   for (int other = kSieve; other <= kAdv; ++other) {
     if (other == c.trayType) continue;
     Window w;
     EnterAtOnce(w, c);
-    choose(w, other);
+    w.Choose(other);
     w.Settle();
     ExpectRelationsHold(w, c.name + ", tray type " + std::to_string(other));
-    choose(w, c.trayType);
+    w.Choose(c.trayType);
     w.Settle();
     // The guided sieve's default guide-hole ratio stays in its field, disabled, for when it is
     // chosen again.
     ExpectSameCase(w, fresh, c.name + ", tray type " + std::to_string(other) + " and back", false);
+  }
+}
+
+// Slips a user makes and puts right, each of which once left something behind that stopped the
+// case for good: a value computed from the slip that a step ahead of the one computing it anew
+// refused, or a field the program locked. After them the case, typed in again field by field,
+// must take every input and settle where entering it at once settles.
+TEST(PathIndependenceAfterSlips, ASlipPutRightLeavesNothingBehind) {
+  struct Slip {
+    const char* what;
+    const char* caseName;
+    bool fromTheCase;  // made on the case entered, not on an empty window
+    std::vector<std::pair<Var, std::string>> steps;  // "" clears the field
+    std::vector<Var> typedLast;                      // the case's own order, with these typed last
+  };
+  const Slip slips[] = {
+      {"a liquid load so heavy it raised the passes on a finished case, the passes typed after it",
+       "G2_sieve_2_passes",
+       true,
+       {{Var::Ls, "1e30"}},
+       {Var::DCN}},
+      {"a vapour flow of 0 typed first", "G2_sieve_2_passes", false, {{Var::Vs, "0"}}, {}},
+      {"a negative vapour density after the mass flow, the mass flow then cleared",
+       "G2_sieve_2_passes",
+       false,
+       {{Var::Denv, "2.85"}, {Var::Wv, "2.565"}, {Var::Denv, "-1"}, {Var::Wv, ""}},
+       {Var::HT}},
+      {"a negative percent of flood while the diameter was typed, the diameter then cleared",
+       "T0_sieve",
+       false,
+       {{Var::Denl, "800"},
+        {Var::Denv, "2.85"},
+        {Var::Sl, "0.02"},
+        {Var::Flv, "0.0484008960692626"},
+        {Var::kf, "-1"},
+        {Var::Ls, "0.002"},
+        {Var::kwd, "70"},
+        {Var::Flv, ""},
+        {Var::D, "0.7609"},
+        {Var::D, ""}},
+       {}},
+      {"a negative weir ratio, put right last",
+       "T2_float_valve_heavy",
+       false,
+       {{Var::kwd, "-1"}},
+       {Var::Hw, Var::kwd}},
+      {"a vapour density of 0 while the diameter and velocity were typed",
+       "G2_sieve_2_passes",
+       false,
+       {{Var::Wc, "0.05"},
+        {Var::Denv, "0"},
+        {Var::Ws, "0.07"},
+        {Var::D, "0.9177"},
+        {Var::kwd, "70"},
+        {Var::Ur, "0.566278180364231"},
+        {Var::D, ""},
+        {Var::Ur, ""}},
+       {Var::Denv}},
+  };
+  const std::vector<TypedCase> cases = ReferenceTypedCases();
+  for (const Slip& slip : slips) {
+    SCOPED_TRACE(slip.what);
+    const auto c = std::find_if(cases.begin(), cases.end(),
+                                [&](const TypedCase& t) { return t.name == slip.caseName; });
+    ASSERT_NE(c, cases.end());
+    Window atOnce;
+    EnterAtOnce(atOnce, *c);
+    Window w;
+    if (slip.fromTheCase) {
+      EnterAtOnce(w, *c);
+    } else {
+      w.ChooseLists(*c);
+    }
+    for (const auto& [v, text] : slip.steps) {
+      w.form.Field(v).SetText(text);
+      w.Leave();
+    }
+    std::vector<std::pair<Var, std::string>> inputs = c->inputs;
+    std::stable_partition(inputs.begin(), inputs.end(), [&](const auto& input) {
+      return std::find(slip.typedLast.begin(), slip.typedLast.end(), input.first) ==
+             slip.typedLast.end();
+    });
+    for (const auto& [v, text] : inputs)
+      EXPECT_TRUE(w.Type(v, text)) << Variable(v).stem << " takes no typing";
+    w.Settle();
+    ExpectSameCase(w, atOnce, slip.what);
+  }
+}
+
+// A step of a long editing session.
+struct Edit {
+  enum Kind { Type, Clear, TrayType, Lists } kind;
+  Var field = Var::HT;
+  std::string text;
+  int a = 0, b = 0;  // tray type; or hole arrangement and valve weight
+};
+
+std::string Describe(const std::vector<Edit>& edits) {
+  std::string s;
+  for (const Edit& e : edits) {
+    if (e.kind == Edit::Type) s += std::string(Variable(e.field).stem) + "=" + e.text + "; ";
+    if (e.kind == Edit::Clear) s += std::string(Variable(e.field).stem) + " cleared; ";
+    if (e.kind == Edit::TrayType) s += "tray type " + std::to_string(e.a) + "; ";
+    if (e.kind == Edit::Lists) s += "lists " + std::to_string(e.a) + std::to_string(e.b) + "; ";
+  }
+  return s;
+}
+
+// The session, then the case put right as a user would: its lists and tray type chosen, the other
+// members of its relations cleared, its inputs typed again, each once it takes typing. The number
+// of failures against entering at once.
+size_t Differences(const TypedCase& c, const std::vector<Edit>& edits,
+                   const std::vector<Var>& otherMembers,
+                   const std::vector<std::pair<Var, std::string>>& order, const Window& atOnce,
+                   const std::string& path, bool reported = false) {
+  ::testing::TestPartResultArray failures;
+  std::optional<::testing::ScopedFakeTestPartResultReporter> reporter;
+  if (!reported) {
+    reporter.emplace(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                     &failures);
+  }
+  Window w;
+  for (const Edit& e : edits) {
+    if (e.kind == Edit::Type) w.Type(e.field, e.text);
+    if (e.kind == Edit::Clear) w.Type(e.field, "");
+    if (e.kind == Edit::TrayType) w.Choose(e.a);
+    if (e.kind == Edit::Lists) {
+      w.form.Arrangement().SetItemIndex(e.a);
+      w.form.ValveWeight().SetItemIndex(e.b);
+    }
+  }
+  w.form.Arrangement().SetItemIndex(c.arrangement);
+  w.form.ValveWeight().SetItemIndex(c.valveWeight);
+  w.Choose(c.trayType);
+  for (Var v : otherMembers) {
+    if (w.form.Field(v).Color() == clWindow) w.Type(v, "");
+  }
+  std::vector<std::pair<Var, std::string>> left = order;
+  for (int round = 0; round < 4 && !left.empty(); ++round) {
+    std::erase_if(left, [&w](const auto& input) { return w.Type(input.first, input.second); });
+  }
+  for (const auto& [v, text] : left)
+    ADD_FAILURE() << Variable(v).stem << " takes no typing";
+  w.Settle();
+  ExpectSameCase(w, atOnce, path, false);
+  ExpectRelationsHold(w, path);
+  return static_cast<size_t>(failures.size());
+}
+
+// Long sessions of what users do on the way to a case: inputs typed right, typed wrong (absurd,
+// no number), cleared; another member of a relation typed instead, then cleared; other tray types
+// tried; other hole patterns. Put right, the case must settle where entering it at once settles.
+// A failing session is shrunk to the few steps that still fail, which the message gives.
+TEST_P(PathIndependence, LongEditingSessionsPutRightSettleWhereEnteringAtOnceDoes) {
+  const TypedCase& c = GetParam();
+  Window atOnce;
+  EnterAtOnce(atOnce, c);
+  ASSERT_EQ(atOnce.env.status.outcome, PassOutcome::Succeeded);
+  std::vector<Var> otherMembers;
+  for (Var v : {Var::Wv, Var::Vs, Var::Wl, Var::Ls, Var::D, Var::Ur, Var::kf, Var::ktd, Var::t,
+                Var::Do, Var::kfa, Var::Flv}) {
+    const bool input = std::any_of(c.inputs.begin(), c.inputs.end(),
+                                   [v](const auto& in) { return in.first == v; });
+    if (!input && atOnce.form.Field(v).HoldsNumber()) otherMembers.push_back(v);
+  }
+  std::mt19937 random(20261213);
+  auto pick = [&random](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  for (int session = 0; session < 100; ++session) {
+    std::vector<Edit> edits;
+    const size_t steps = 20 + pick(40);
+    for (size_t i = 0; i < steps; ++i) {
+      const size_t r = pick(100);
+      const auto& [v, text] = c.inputs[pick(c.inputs.size())];
+      if (r < 40) {
+        edits.push_back({Edit::Type, v, text});
+      } else if (r < 52) {
+        const char* wrong[] = {"1e30", "0", "4S0", "-1", "1e-30"};
+        edits.push_back({Edit::Type, v, wrong[pick(5)]});
+      } else if (r < 60) {
+        edits.push_back({Edit::Clear, v, ""});
+      } else if (r < 75 && !otherMembers.empty()) {
+        const Var other = otherMembers[pick(otherMembers.size())];
+        const double factor[] = {1, 1.3, 0.7};
+        edits.push_back(
+            {Edit::Type, other,
+             FormatGeneral(atOnce.form.Field(other).ValueSI() * factor[pick(3)], 15, 0)});
+      } else if (r < 85 && !otherMembers.empty()) {
+        edits.push_back({Edit::Clear, otherMembers[pick(otherMembers.size())], ""});
+      } else if (r < 95) {
+        edits.push_back({Edit::TrayType, Var::HT, "", static_cast<int>(pick(8))});
+      } else {
+        edits.push_back(
+            {Edit::Lists, Var::HT, "", static_cast<int>(pick(2)), static_cast<int>(pick(2))});
+      }
+    }
+    std::vector<std::pair<Var, std::string>> order = c.inputs;
+    std::shuffle(order.begin(), order.end(), random);
+    const std::string path = c.name + ", session " + std::to_string(session);
+    if (Differences(c, edits, otherMembers, order, atOnce, path) == 0) continue;
+    for (size_t i = 0; i < edits.size();) {
+      std::vector<Edit> fewer = edits;
+      fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+      if (Differences(c, fewer, otherMembers, order, atOnce, path) > 0) {
+        edits = fewer;
+      } else {
+        ++i;
+      }
+    }
+    Differences(c, edits, otherMembers, order, atOnce, path, true);
+    ADD_FAILURE() << path << " fails after: " << Describe(edits);
   }
 }
 
