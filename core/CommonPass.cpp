@@ -163,19 +163,27 @@ void FloodingVelocity(CalcEnv& env) {
   });
 }
 
+// A column of no diameter has no weir, downcomer or tray: every step that divides by it would
+// stop the passes, and one computed so would keep the case from being corrected.
+void RefuseNoDiameter(CalcEnv& env, double rounded) {
+  TEditD& D = env.F(Var::D);
+  if (rounded > 0) return;
+  std::string why =
+      "塔径 " + FormatShown(D.ValueSI()) +
+      " m 不足 1 mm: 请检查气相负荷 VsD、气相密度 DenvD、液相密度 DenlD 和泛点率 kfD。";
+  if (D.Color() == RelationColor(6)) ClearComputed(D);
+  StopWithLine(env, why);
+}
+
+double WholeMillimetres(double metres) {
+  return RoundHalfEven(metres * 1000) / 1000;
+}
+
 void DiameterToWholeMillimetres(CalcEnv& env) {
   TEditD& D = env.F(Var::D);
   if (D.Text().empty()) return;
-  double rounded = RoundHalfEven(D.ValueSI() * 1000) / 1000;
-  // A column of no diameter has no weir, downcomer or tray: every step after this one would
-  // divide by it and keep the case from being corrected.
-  if (!(rounded > 0)) {
-    std::string why =
-        "塔径 " + FormatShown(D.ValueSI()) +
-        " m 不足 1 mm: 请检查气相负荷 VsD、气相密度 DenvD、液相密度 DenlD 和泛点率 kfD。";
-    if (D.Color() == RelationColor(6)) ClearComputed(D);
-    StopWithLine(env, why);
-  }
+  double rounded = WholeMillimetres(D.ValueSI());
+  RefuseNoDiameter(env, rounded);
   D.SetValueSI(rounded);
 }
 
@@ -291,6 +299,11 @@ void RunLoop(CalcEnv& env, int& n) {
             {field(Var::Vs), field(Var::Ur), field(Var::kfa), field(Var::D)}, RelationColor(6),
             ResidualDiameter, "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))")) {
       changed = written;
+      // Refused at once: the steps ahead of this relation, where the loop starts over, would
+      // stop on it, pass after pass, even once what gave it is put right.
+      if (written == field(Var::D) && AllFilled({written})) {
+        RefuseNoDiameter(env, WholeMillimetres(written->ValueSI()));
+      }
       continue;
     }
     DiameterToWholeMillimetres(env);
