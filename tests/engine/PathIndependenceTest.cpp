@@ -11,6 +11,7 @@
 #include <random>
 
 #include "core/Numbers.h"
+#include "core/RelationSolver.h"
 #include "core/SmithCorrelation.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/CaseChecks.h"
@@ -297,6 +298,33 @@ TEST(PathIndependenceAfterSlips, ASlipPutRightLeavesNothingBehind) {
       EXPECT_TRUE(w.Type(v, text)) << Variable(v).stem << " takes no typing";
     w.Settle();
     ExpectSameCase(w, atOnce, slip.what);
+  }
+}
+
+// A guess the program keeps rather than make from a flow or density that gives none (the tray
+// spacing, the hole pitch) is a value of the inputs before: the pass must not end as if it were
+// of these, so that it shows as out of date.
+TEST(PathIndependenceAfterSlips, AGuessKeptFromEarlierInputsShowsAsOutOfDate) {
+  const std::vector<TypedCase> cases = ReferenceTypedCases();
+  const auto c = std::find_if(cases.begin(), cases.end(),
+                              [](const TypedCase& t) { return t.name == "T0_sieve"; });
+  ASSERT_NE(c, cases.end());
+  TypedCase guessed = *c;  // the spacing left to the program, as the hole pitch already is
+  std::erase_if(guessed.inputs, [](const auto& input) { return input.first == Var::HT; });
+  for (const auto& [v, text] : std::vector<std::pair<Var, std::string>>{
+           {Var::Vs, "0"}, {Var::Vs, "-1"}, {Var::Denv, "0"}, {Var::Denv, "-1"}}) {
+    const std::string slip = std::string(Variable(v).stem) + " = " + text;
+    Window w;
+    EnterAtOnce(w, guessed);
+    ASSERT_EQ(w.env.status.outcome, PassOutcome::Succeeded);
+    ASSERT_TRUE(w.form.Field(Var::HT).ProgramValue());
+    ASSERT_TRUE(w.form.Field(Var::t).ProgramValue());
+    w.Type(v, text);
+    EXPECT_TRUE(w.env.status.OutOfDate()) << slip << ": " << w.env.status.Why();
+    for (Var guess : {Var::HT, Var::t}) {
+      const TEditD& f = w.form.Field(guess);
+      EXPECT_TRUE(f.Text().empty() || IsCalculated(f)) << slip << ", " << Variable(guess).stem;
+    }
   }
 }
 
