@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +18,7 @@
 #include "core/RelationSolver.h"
 #include "core/Relations.h"
 #include "core/TrayTypePass.h"
+#include "core/WholeMillimetreDiameter.h"
 
 namespace kolvane {
 
@@ -370,13 +370,6 @@ double Millimetres(double metres) {
   return RoundHalfEven(metres * 1000);
 }
 
-// The line that says the diameter sat on a rounding step and which of its two sides was taken.
-std::string RoundingStepNotice(double below, double atBelow, double taken, double atTaken) {
-  auto mm = [](double millimetres) { return FormatGeneral(millimetres, 15, 0) + " mm"; };
-  return "塔径处在取整的分界上: 按 " + mm(below) + " 算得 " + mm(atBelow) + "，按 " + mm(taken) +
-         " 算得 " + mm(atTaken) + "；取较大的 " + mm(taken) + "。";
-}
-
 [[noreturn]] void NotSettling(const TEditD* changed) {
   std::string name = changed ? FieldName(*changed) : "计算步骤";
   throw EMathError("计算不收敛: " + name + " 反复改变，请检查输入数据");
@@ -483,61 +476,19 @@ class PassLoop {
     if (passesRaised_) throw PassesRaised{};
   }
 
-  // Of the diameters D at which relation 6 gives at least D, the largest, c, is taken when
-  // relation 6 gives c at it, otherwise c + 1 mm: the larger side of a rounding step. The search
-  // brackets c from where the loop settled or went round, widening the step, then halves the
-  // bracket. Where the loop settled freely at c, relation 6 gives c there; that is checked when
-  // the case is taken there.
+  // The rule of WholeMillimetreDiameter.h, from where the loop settled or went round. A column
+  // of a thousand kilometres is a slip; there the loop's own end stands.
   void Search() {
     for (;;) {
+      if (!(candidate_ < kLargestSearchedDiameter)) {
+        if (settledFreely_) return;
+        NotSettling(&D_);
+      }
       try {
-        std::map<double, double> known;  // relation 6's diameter at each diameter tried, mm
-        auto at = [&](double mm) {
-          auto found = known.find(mm);
-          return found != known.end() ? found->second : known[mm] = At(mm);
-        };
-        const double c = candidate_;
-        // A column of a thousand kilometres is a slip; there the loop's own end stands.
-        if (!(c < kLargestSearchedDiameter)) {
-          if (settledFreely_) return;
-          NotSettling(&D_);
-        }
-        double lo, hi;  // relation 6 gives at least lo at lo, less than hi at hi
-        if ((settledFreely_ ? c : at(c)) >= c) {
-          lo = c;
-          for (double step = 1;; step *= 2) {
-            hi = lo + step;
-            if (at(hi) < hi) break;
-            lo = hi;
-          }
-        } else {
-          hi = c;
-          for (double step = 1;; step *= 2) {
-            lo = hi - step;
-            if (at(lo) >= lo) break;
-            hi = lo;
-          }
-        }
-        while (hi - lo > 1) {
-          const double mid = std::floor((lo + hi) / 2);
-          (at(mid) >= mid ? lo : hi) = mid;
-        }
-        // Where the loop settled freely, relation 6's diameter there is known once it is tried.
-        if (!known.count(lo)) {
-          known[lo] = At(lo);
-          if (known[lo] < lo) {
-            candidate_ = lo;
-            settledFreely_ = false;
-            continue;
-          }
-        }
-        if (known[lo] == lo) {
-          if (held_ != lo) At(lo);
-          Record(lo, {});
-        } else {
-          if (held_ != hi) At(hi);
-          Record(hi, RoundingStepNotice(lo, known[lo], hi, known[hi]));
-        }
+        const WholeMillimetreDiameter d = SettleWholeMillimetres(
+            candidate_, settledFreely_, [this](double mm) { return At(mm); });
+        if (held_ != d.taken) At(d.taken);
+        Record(d.taken, d.onStep ? RoundingStepNotice(d) : std::string());
         return;
       } catch (const PassesRaised&) {
         Free();
