@@ -153,13 +153,16 @@ bool FloodingVelocity(CalcEnv& env) {
                   &env.F(Var::Denv), &env.F(Var::Denl)})) {
     return false;
   }
+  double C20 = 0;
   GuardedStep(
-      env, Var::Uf, "泛点气速", {Var::HT, Var::Hl, Var::Flv, Var::Sl, Var::Denv, Var::Denl}, [&] {
-        double C20 = CapacityFactorAt(env, env.SI(Var::HT) - env.SI(Var::Hl), env.SI(Var::Flv));
-        double Denv = env.SI(Var::Denv);
-        double C = C20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
-        SetFormula(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
-      });
+      env, Var::Uf, "泛点气速", {Var::HT, Var::Hl, Var::Flv, Var::Sl, Var::Denv, Var::Denl},
+      [&] { C20 = CapacityFactorAt(env, env.SI(Var::HT) - env.SI(Var::Hl), env.SI(Var::Flv)); });
+  // The rest of the formula names what it reads itself.
+  GuardedStep(env, Var::Uf, "泛点气速", {Var::Sl, Var::Denv, Var::Denl}, [&] {
+    double Denv = env.SI(Var::Denv);
+    double C = C20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
+    SetFormula(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
+  });
   return true;
 }
 
