@@ -114,11 +114,11 @@ struct CalcEnv {
   CapacityFactorReply lastCapacityFactor;
   // As before the first request.
   void ForgetCapacityFactor() { lastCapacityFactor = CapacityFactorReply{}; }
-  // Within one pass, where the loop last settled the diameter relation 6 computes; the loop's
-  // later rounds in the pass start from it.
+  // Where the loop last settled the diameter relation 6 computes; the loop's later rounds in the
+  // pass start from it, and the next pass while nothing has changed since this one ended.
   DiameterSettling diameterSettled;
-  // The texts before a round of the pass's loop (a buffer, no state).
-  std::vector<std::string> roundTexts;
+  // The form's texts and choices when the last pass ended normally; empty after any other end.
+  std::vector<std::string> passEndTexts;
   // The number of passes the user gave, while DCND holds one the passes rule raised from it.
   std::string passesBase;
   // The form's texts and choices after the last pass that did not complete; a pass on the same
@@ -146,6 +146,7 @@ inline void CopyCalcState(CalcEnv& to, const CalcEnv& from) {
   to.passRunning = from.passRunning;
   to.lastCapacityFactor = from.lastCapacityFactor;
   to.diameterSettled = from.diameterSettled;
+  to.passEndTexts = from.passEndTexts;
   to.passesBase = from.passesBase;
   to.failedState = from.failedState;
   to.layout = from.layout;

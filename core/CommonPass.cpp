@@ -253,24 +253,35 @@ struct DiameterRound {
   bool following = true;            // unrounded follows relation 6 as the loop goes (not held)
   std::optional<double> proposed;   // relation 6's diameter at the present state, unrounded
   bool askedCapacityFactor = false;
+  bool passesRaised = false;  // the passes rule raised the passes since this was last cleared
 };
 
 // One round of the loop's steps, from relation 1 to the downcomer backup. Returns the field whose
-// change makes the loop start over, or nullptr at the end of the round.
+// change makes the loop start over, or nullptr when nothing did. With the diameter held, the
+// round goes on to its end past a change (and returns the first): the loop goes round until
+// nothing moves all the same, and starting over at each change would only take longer.
 TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
   KolvaneForm& f = env.form;
   auto field = [&](Var v) { return &f.Field(v); };
+  TEditD* changed = nullptr;
+  auto startOver = [&](TEditD* written) {
+    if (written && !changed) changed = written;
+    return written && !d.held;
+  };
   if (TEditD* written = SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)},
-                                      RelationColor(1), ResidualProduct, "关系1: Wv = Vs × Denv")) {
+                                      RelationColor(1), ResidualProduct, "关系1: Wv = Vs × Denv");
+      startOver(written)) {
     return written;
   }
   if (TEditD* written = SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)},
-                                      RelationColor(2), ResidualProduct, "关系2: Wl = Ls × Denl")) {
+                                      RelationColor(2), ResidualProduct, "关系2: Wl = Ls × Denl");
+      startOver(written)) {
     return written;
   }
   if (TEditD* written = SolveRelation(
           {field(Var::Ls), field(Var::Vs), field(Var::Denl), field(Var::Denv), field(Var::Flv)},
-          RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)")) {
+          RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)");
+      startOver(written)) {
     return written;
   }
   // Until the diameter is known the weir length is this estimate, and it follows the vapour
@@ -288,25 +299,29 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
               [&] { WeirCrestAndLowerLimit(env); });
   TEditD& D = f.Field(Var::D);
   const bool byRelation6 = D.Color() == RelationColor(6);
-  if (GuardedStep(
-          env, Var::Hl, "板上液层",
-          {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN}, [&] {
-            return LiquidOnTray(env, byRelation6 && d.unrounded && AllFilled({&D}) ? *d.unrounded
-                                     : D.HoldsNumber()                             ? D.ValueSI()
-                                                                                   : 0);
-          })) {
+  if (GuardedStep(env, Var::Hl, "板上液层",
+                  {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
+                  [&] {
+                    return LiquidOnTray(env, byRelation6 && d.unrounded && AllFilled({&D})
+                                                 ? *d.unrounded
+                                             : D.HoldsNumber() ? D.ValueSI()
+                                                               : 0);
+                  }) &&
+      startOver(field(Var::Hl))) {
     return field(Var::Hl);
   }
   if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
   d.askedCapacityFactor = FloodingVelocity(env);
   if (TEditD* written =
           SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
-                        ResidualDowncomerArea, "关系4: 降液管面积与堰径比")) {
+                        ResidualDowncomerArea, "关系4: 降液管面积与堰径比");
+      startOver(written)) {
     return written;
   }
   if (TEditD* written =
           SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
-                        ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf")) {
+                        ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf");
+      startOver(written)) {
     return written;
   }
   const std::string before = D.Text();
@@ -333,21 +348,23 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
   } else {
     d.unrounded.reset();
   }
-  if (written) return written;
+  if (startOver(written)) return written;
   DiameterToWholeMillimetres(env);
   if (GuardedStep(env, Var::DCN, "液流强度与流型数", {Var::Ls, Var::Lw, Var::D},
                   [&] { return PassesRule(env, n); })) {
-    return field(Var::DCN);
+    d.passesRaised = true;
+    if (startOver(field(Var::DCN))) return field(Var::DCN);
   }
   if (GuardedStep(env, Var::Lw, "堰长与降液管宽度", {Var::kwd, Var::D},
-                  [&] { return WeirAndSideDowncomer(env); })) {
+                  [&] { return WeirAndSideDowncomer(env); }) &&
+      startOver(field(Var::Lw))) {
     return field(Var::Lw);
   }
   ActiveAreaResult area = GuardedStep(env, Var::Aa, "开孔区面积",
                                       {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
                                       [&] { return ActiveAreaAndDowncomers(env); });
   if (area.passes != 0) n = area.passes;
-  if (area.restart) return field(Var::Wdc);
+  if (area.restart && startOver(field(Var::Wdc))) return field(Var::Wdc);
   if (area.noRoom || (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0))) {
     // Beside a central downcomer the zones may cover the perforated region across: there is no
     // area to give, and the same things to change.
@@ -363,10 +380,11 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
               {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
               [&] { ResidenceAndHeadLoss(env); });
   if (GuardedStep(env, Var::Hdf, "降液管液层高度", {Var::Hw, Var::How, Var::Hr, Var::hp},
-                  [&] { return DowncomerBackup(env); })) {
+                  [&] { return DowncomerBackup(env); }) &&
+      startOver(field(Var::Hdf))) {
     return field(Var::Hdf);
   }
-  return nullptr;
+  return changed;
 }
 
 double Millimetres(double metres) {
@@ -377,6 +395,31 @@ double Millimetres(double metres) {
   std::string name = changed ? FieldName(*changed) : "计算步骤";
   throw EMathError("计算不收敛: " + name + " 反复改变，请检查输入数据");
 }
+
+// Whether a round of the loop changed a text, told without copying texts: each field's count of
+// changes, and the diameter's text itself, which relation 6 writes and the rounding writes back
+// within a round.
+class RoundChanges {
+ public:
+  void Take(const KolvaneForm& form, const TEditD& D) {
+    counts_.clear();
+    for (const TEditD* field : form.FieldsInCreationOrder())
+      counts_.push_back(field == &D ? 0 : field->TextChanges());
+    diameter_ = D.Text();
+  }
+  bool Any(const KolvaneForm& form, const TEditD& D) const {
+    size_t i = 0;
+    for (const TEditD* field : form.FieldsInCreationOrder()) {
+      if (field != &D && counts_[i] != field->TextChanges()) return true;
+      ++i;
+    }
+    return D.Text() != diameter_;
+  }
+
+ private:
+  std::vector<std::uint32_t> counts_;
+  std::string diameter_;
+};
 
 // The loop of the pass: rounds until one changes nothing.
 class PassLoop {
@@ -407,17 +450,16 @@ class PassLoop {
     int quiet = 0;
     for (;;) {
       if (++rounds_ > kPassMaxRestarts) NotSettling(changed_);
-      CopyFormTexts(env_.form, env_.roundTexts);
+      changes_.Take(env_.form, D_);
       d_.proposed.reset();
       d_.askedCapacityFactor = false;
       if (TEditD* restart = LoopRound(env_, n_, d_)) {
         changed_ = restart;
         quiet = 0;
-        if (restart == &env_.F(Var::DCN)) passesRaised_ = true;
         if (onRestart_) onRestart_(restart);
         continue;
       }
-      if (!FormTextsEqual(env_.form, env_.roundTexts) && ++quiet <= kQuietRounds) continue;
+      if (changes_.Any(env_.form, D_) && ++quiet <= kQuietRounds) continue;
       return;
     }
   }
@@ -473,10 +515,10 @@ class PassLoop {
     d_.held = mm / 1000;
     d_.unrounded = unrounded;
     d_.following = false;
-    passesRaised_ = false;
+    d_.passesRaised = false;
     Settle();
     // More passes: another downcomer area and another diameter; the search starts again.
-    if (passesRaised_) throw PassesRaised{};
+    if (d_.passesRaised) throw PassesRaised{};
   }
 
   // The rule of WholeMillimetreDiameter.h, from where the loop settled or went round. A column
@@ -524,13 +566,13 @@ class PassLoop {
   int& n_;
   TEditD& D_;
   DiameterRound d_;
+  RoundChanges changes_;
   std::function<void(TEditD*)> onRestart_;
   const TEditD* changed_ = nullptr;  // the field the last start over came from
   double candidate_ = 0;             // millimetres
   int rounds_ = 0;
   int tried_ = 0;     // diameters held
   double held_ = -1;  // the last of them, mm
-  bool passesRaised_ = false;
   bool settledFreely_ = false;
 };
 
@@ -614,8 +656,9 @@ void RunPass(CalcEnv& env) {
   env.Message(kCalcStarted);
   env.host.ProcessMessages();
 
-  // The inputs may have changed since the last pass: the diameter is settled anew.
-  env.diameterSettled = DiameterSettling{};
+  // Nothing changed since the last pass ended: the diameter is where that pass settled it (the
+  // loop checks that relation 6 gives there what it gave). Otherwise it is settled anew.
+  if (!FormTextsEqual(form, env.passEndTexts)) env.diameterSettled = DiameterSettling{};
   RunLoop(env, n);
   CheckAfterLoop(env, n);
   env.host.ProcessMessages();
@@ -669,6 +712,7 @@ void ForgetLastPass(CalcEnv& env) {
   env.passesBase.clear();
   env.ForgetCapacityFactor();
   env.diameterSettled = DiameterSettling{};
+  env.passEndTexts.clear();
   StatusChanged(env);
 }
 
@@ -686,6 +730,8 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   // may only say that it is due again, never that it is not.
   form.SetRecalcPending(false);
   auto endedEarly = [&](PassOutcome outcome) {
+    env.diameterSettled = DiameterSettling{};
+    env.passEndTexts.clear();
     env.status.outcome = outcome;
     env.failedState = FormTexts(form);
     form.SetRecalcPending(true);
@@ -704,6 +750,7 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   // An incomplete case may complete at the next pass (the tray-type pass fills defaults after
   // the scan), so only errors and stops are remembered.
   env.failedState.clear();
+  CopyFormTexts(form, env.passEndTexts);
   StatusChanged(env);
 }
 

@@ -44,6 +44,6 @@ inline constexpr int kDiameterSearchSteps = 30;
 // Held at a whole-millimetre diameter, the liquid on the tray follows relation 6's unrounded
 // diameter this many times at most, until it moves by less than this, relative.
 inline constexpr int kUnroundedFollowings = 8;
-inline constexpr double kUnroundedSettled = 1e-7;
+inline constexpr double kUnroundedSettled = 2e-6;
 
 }  // namespace kolvane
