@@ -373,7 +373,10 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
                      : "开孔区面积 " + FormatShown(env.SI(Var::Aa)) + " m2 不大于零") +
         ": 安定区、边缘区和降液管占满了塔板。请减小安定区 WsD、"
         "边缘区 WcD、堰径比 kwdD 或流型数 DCND，或增大塔径。";
-    f.Field(Var::Aa).SetText("");
+    // Nor has it liquid on it: a head kept from this diameter would hold the next pass here
+    // (relation 6 gives the diameter from it) even once the inputs are put right.
+    for (Var v : {Var::Aa, Var::Ha, Var::Hl})
+      f.Field(v).SetText("");
     StopImpossibleTray(env, why);
   }
   GuardedStep(env, Var::Hr, "降液管停留时间与压降",

@@ -7,6 +7,7 @@
 //   KOLVANE_STUDY_SWEEP_STEP=1       every vapour load of the sweep (default every 25th)
 //   KOLVANE_STUDY_JOBS=2             workers (default 1)
 //   KOLVANE_STUDY_CSV=FILE           also write the random cases' input, for kolvane-cli batch
+//   KOLVANE_STUDY_TYPED=20000        random cases typed in random orders (default 600)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,14 +15,20 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "core/Numbers.h"
 #include "core/SmithCorrelation.h"
+#include "core/TrayTypePass.h"
 #include "settings/UnitParams.h"
 #include "study/Batch.h"
+#include "study/BatchInput.h"
+#include "study/CaseRun.h"
+#include "study/CaseSetup.h"
 #include "tests/study/PlausibleCases.h"
+#include "tests/support/CaseOnForm.h"
 
 namespace kolvane::study {
 namespace {
@@ -122,6 +129,92 @@ TEST(SettlingStudy, PlausibleCasesOfEveryTrayTypeSettleOrStopOnTheirDesign) {
   EXPECT_EQ(tally.Count("error"), 0) << tally.firstFailure << '\n' << tally.Summary();
   // Most of them are sound designs.
   EXPECT_GT(tally.Count("done"), count / 2) << tally.Summary();
+}
+
+// A case on a fresh window, entered at once or typed field by field.
+struct Typist : kolvane::test::CaseOnForm<SmithCapacityFactor> {
+  Typist() { OpenBase(env, params, {}); }
+  void Leave() {
+    try {
+      Pass();
+    } catch (const std::exception&) {
+    }
+  }
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      const std::vector<std::string> before = FormTexts(form);
+      Leave();
+      if (FormTexts(form) == before) return;
+    }
+  }
+  void Choose(const CaseInput& input) {
+    for (auto [list, choice] : {std::pair{&form.Arrangement(), &input.arrangement},
+                                {&form.ValveWeight(), &input.valveWeight},
+                                {&form.TrayType(), &input.trayType}}) {
+      if (!choice->empty()) list->SetItemIndex(ChoiceIndex(*list, *choice));
+    }
+    try {
+      form.SetRecalcPending(true);
+      doDExit(env, &form.TrayType());
+    } catch (const std::exception&) {
+    }
+  }
+};
+
+// Random cases of every tray type that the batch completes, typed field by field in random
+// orders with the tray type picked on the way, give every field's text as entering them at once.
+// A field the program holds at the time (a pitch ratio relation 7 computes from the pitch the
+// program estimated) takes no typing: it is typed later, after the others, as a user would; a
+// case that still leaves one is not compared. A disabled field enters no calculation.
+TEST(SettlingStudy, PlausibleCasesTypedInAnyOrderGiveTheSameDigits) {
+  const auto seed = static_cast<std::uint64_t>(Setting("KOLVANE_STUDY_SEED", 20240624)) + 1;
+  test::PlausibleCases cases(seed);
+  std::istringstream in(cases.Input(static_cast<int>(Setting("KOLVANE_STUDY_TYPED", 600))));
+  BatchReader reader(in);
+  std::mt19937 random(static_cast<std::uint32_t>(seed));
+  BatchCase c;
+  int compared = 0;
+  while (reader.Next(c)) {
+    Typist atOnce;
+    ApplyLayers(atOnce.form, {&c.input});
+    atOnce.Settle();
+    if (atOnce.env.status.outcome != PassOutcome::Succeeded) continue;
+    for (int order = 0; order < 2; ++order) {
+      std::vector<std::string> left = c.input.sets;
+      std::shuffle(left.begin(), left.end(), random);
+      const size_t pickAt = std::uniform_int_distribution<size_t>(0, left.size())(random);
+      Typist typed;
+      ApplyUnits(typed.form, c.input.units);
+      size_t typedSoFar = 0;
+      for (int round = 0; round < 3 && !left.empty(); ++round) {
+        std::erase_if(left, [&](const std::string& set) {
+          if (typedSoFar == pickAt) typed.Choose(c.input);
+          auto [name, value] = SplitAssignment(set);
+          TEdit& field = FindEdit(typed.form, name);
+          if (field.ReadOnly() || !field.Enabled()) return false;
+          field.SetText("");
+          field.SetText(value);
+          typed.Leave();
+          ++typedSoFar;
+          return true;
+        });
+      }
+      if (typedSoFar <= pickAt) typed.Choose(c.input);
+      if (!left.empty()) continue;
+      typed.Settle();
+      ++compared;
+      const std::string path = c.id + ", order " + std::to_string(order);
+      EXPECT_EQ(typed.env.status.outcome, atOnce.env.status.outcome)
+          << path << ": " << typed.env.status.Why();
+      for (const TEditD* field : atOnce.form.FieldsInCreationOrder()) {
+        if (!field->Enabled()) continue;
+        EXPECT_EQ(FindEdit(typed.form, field->Name()).Text(), field->Text())
+            << path << ": " << field->Name();
+      }
+    }
+  }
+  std::cout << compared << " typings compared\n";
+  EXPECT_GT(compared, 400);
 }
 
 // The example at loads from 1,500 to 5,500 m3/h of vapour and 2 to 47 m3/h of liquid: 1,000 by
