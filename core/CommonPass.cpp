@@ -244,13 +244,12 @@ bool DowncomerBackup(CalcEnv& env) {
 }
 
 // What the rounds of the loop carry from one to the next about a diameter relation 6 computes.
-// The column has it in whole millimetres, and every step reads that, except the liquid on the
-// tray: that reads the diameter as relation 6 gave it before the rounding, as the loop always
-// had it there (the field held that value until the rounding step).
+// The column has it in whole millimetres, and every step reads that. Where the loop settles it,
+// the liquid on the tray reads instead the diameter as relation 6 gave it before the rounding,
+// as the loop always had it there (the field held that value until the rounding step).
 struct DiameterRound {
   std::optional<double> held;  // the whole-millimetre diameter the loop keeps while it tries it
-  std::optional<double> unrounded;  // what the liquid on the tray reads
-  bool following = true;            // unrounded follows relation 6 as the loop goes (not held)
+  std::optional<double> unrounded;  // what the liquid on the tray reads, while held
   std::optional<double> proposed;   // relation 6's diameter at the present state, unrounded
   bool askedCapacityFactor = false;
   bool passesRaised = false;  // the passes rule raised the passes since this was last cleared
@@ -339,12 +338,6 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
     d.proposed = proposed;
     D.SetValueSI(d.held.value_or(rounded));
     written = D.Text() == before ? nullptr : &D;
-    // The liquid on the tray follows relation 6 when it moves as relation 6 writes a change.
-    if (d.following && (!d.unrounded || std::fabs(proposed - *d.unrounded) >=
-                                            kSolverTolerance * std::fabs(*d.unrounded))) {
-      d.unrounded = proposed;
-      written = &D;
-    }
   } else {
     d.unrounded.reset();
   }
@@ -471,8 +464,8 @@ class PassLoop {
   // back to a diameter it has been at, going round a rounding step.
   void Free() {
     d_.held.reset();
+    d_.unrounded.reset();
     held_ = -1;
-    d_.following = true;
     std::vector<double> seen;  // whole millimetres
     bool round = false;
     onRestart_ = [&](TEditD* restart) {
@@ -517,7 +510,6 @@ class PassLoop {
   void Hold(double mm, double unrounded) {
     d_.held = mm / 1000;
     d_.unrounded = unrounded;
-    d_.following = false;
     d_.passesRaised = false;
     Settle();
     // More passes: another downcomer area and another diameter; the search starts again.
