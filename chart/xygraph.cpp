@@ -250,7 +250,8 @@ void XyGraph::DrawYAxis(GraphAreaState& g, TColor colour, const AxisTitle& title
     }
   }
   if (title.title.empty()) return;
-  const int right = axisX - widest - majorLen;
+  // Clear of the widest label, which ends two pixels short of its tick.
+  const int right = axisX - widest - majorLen - 3;
   const int mid = g.bottom - g.height / 2;
   if (!s.Contains(right, mid)) return;
   const int length = s.TextWidth(title.title);
