@@ -19,6 +19,8 @@
 #include "core/BuildInfo.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
+#include "correlations/CrossChecksJson.h"
+#include "correlations/SecondOpinion.h"
 #include "diagrams/LoadDiagramLines.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/ReportPictures.h"
@@ -95,6 +97,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   KolvaneForm form;
   study::ConsoleHost host(std::cerr, "kolvane-cli: ");
   CalcEnv env(form, params, host, *cfactor);
+  correlations::AttachSecondOpinion(env);
   // A run that draws nothing only computes the diagram's lines: the same values and checks.
   std::optional<LoadDiagramPainter> painter;
   std::optional<LoadDiagramLines> lines;
@@ -144,7 +147,9 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
     if (profile) result["profile"] = cli::ProfileJson(*profile);
+    result["crossChecks"] = nullptr;
     if (drawn) {
+      result["crossChecks"] = correlations::CrossChecksJson(correlations::RateCrossChecks(env));
       const DiagramData& data = painter ? painter->Data() : lines->Data();
       result["diagram"] = {{"values", data.values}, {"weepPointIndex", data.weepPointIndex}};
     }

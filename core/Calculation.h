@@ -72,6 +72,9 @@ struct PassStatus {
   // After a pass that succeeded: one line for each design check that failed, or a single line
   // saying that every check passed. Empty after any other end.
   std::vector<std::string> designChecks;
+  // After a pass that succeeded: the report's lines of the checks beside the method (the
+  // correlations, their numbers and sources); empty when none are attached.
+  std::vector<std::string> secondOpinion = {};
   bool OutOfDate() const {
     return outcome == PassOutcome::Incomplete || outcome == PassOutcome::Stopped ||
            outcome == PassOutcome::Failed;
@@ -96,6 +99,14 @@ struct PassStatus {
 
 // What the window, the report and kolvane-cli say of results a pass did not bring up to date.
 inline constexpr const char* kResultsOutOfDate = "结果已过期";
+
+// What a pass that succeeded adds after its own design checks, from checks beside the method:
+// lines for the message list, checks that join the design checks, and the report's lines.
+struct SecondOpinion {
+  std::vector<std::string> messages;
+  std::vector<std::string> checks;
+  std::vector<std::string> report;
+};
 
 struct CalcEnv {
   CalcEnv(KolvaneForm& f, const SettingsSource& s, Host& h, CapacityFactorSource& c)
@@ -130,6 +141,9 @@ struct CalcEnv {
   std::function<void()> onStatusChanged;
   // Redraws the load performance diagram and the tray plan after a pass.
   std::function<void()> loadDiagramPaint;
+  // The checks beside the method on the settled case; core knows none, the layer that does
+  // sets this (correlations::AttachSecondOpinion) wherever a case is run.
+  std::function<SecondOpinion(const CalcEnv&)> secondOpinion;
 
   TEditD& F(Var v) const { return form.Field(v); }
   double SI(Var v) const { return form.Field(v).ValueSI(); }

@@ -691,8 +691,14 @@ void RunPass(CalcEnv& env) {
   env.Message(kCalcSucceeded);
   env.status.outcome = PassOutcome::Succeeded;
   env.status.designChecks = DesignChecks(env);
+  SecondOpinion second;
+  if (env.secondOpinion) second = env.secondOpinion(env);
+  AddDesignChecks(env.status.designChecks, std::move(second.checks));
+  env.status.secondOpinion = std::move(second.report);
   for (const std::string& line : env.status.designChecks)
     env.Message(line);
+  for (std::string& line : second.messages)
+    env.Message(std::move(line));
 }
 
 void StatusChanged(CalcEnv& env) {

@@ -93,4 +93,11 @@ std::vector<std::string> DesignChecks(const CalcEnv& env) {
   return c.lines;
 }
 
+void AddDesignChecks(std::vector<std::string>& checks, std::vector<std::string> more) {
+  if (more.empty()) return;
+  std::erase(checks, std::string(kChecksPassed));
+  for (std::string& line : more)
+    checks.push_back(std::move(line));
+}
+
 }  // namespace kolvane

@@ -20,4 +20,7 @@ inline constexpr const char* kChecksPassed = "设计校核: 全部通过";
 // empty (no load diagram drawn, for example) are left out.
 std::vector<std::string> DesignChecks(const CalcEnv& env);
 
+// `more` failed checks join `checks`, which then no longer say all passed.
+void AddDesignChecks(std::vector<std::string>& checks, std::vector<std::string> more);
+
 }  // namespace kolvane

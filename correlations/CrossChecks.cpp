@@ -227,4 +227,25 @@ std::vector<std::string> SecondOpinionChecks(const CrossChecks& checks) {
   return lines;
 }
 
+std::vector<std::string> ReportLines(const CrossChecks& checks) {
+  std::vector<std::string> lines;
+  for (Correlation c : kCorrelations) {
+    std::string line(CorrelationTitle(c));
+    line += c == Correlation::DowncomerCapacity ? ": " : " 液泛率: ";
+    if (const std::optional<double> percent = checks.Percent(c)) {
+      line += Num(*percent) + "%";
+    } else if (const CorrelationGap* gap = checks.GapOf(c)) {
+      line += (gap->notApplicable ? "不适用 (" : "无法计算 (") + gap->why + ")";
+    }
+    lines.push_back(std::move(line));
+    lines.push_back("    来源: " + std::string(CorrelationSource(c)));
+  }
+  lines.push_back("系统因子: " + Num(checks.systemFactor));
+  for (const RangeNote& note : checks.outOfRange)
+    lines.push_back("超出适用范围 (" + std::string(CorrelationTitle(note.correlation)) +
+                    "): " + note.why);
+  lines.push_back("以上为关联式的第二意见，不改变本方法的计算结果。");
+  return lines;
+}
+
 }  // namespace kolvane::correlations

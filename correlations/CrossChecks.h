@@ -63,6 +63,10 @@ std::string CrossCheckLine(const CrossChecks& checks);
 // as its design velocity is already a design limit. Empty when none is above.
 std::vector<std::string> SecondOpinionChecks(const CrossChecks& checks);
 
+// The report's section: each correlation's number (or why it gives none) with its source, the
+// system factor, the notes of inputs outside a range, and that these are a second opinion.
+std::vector<std::string> ReportLines(const CrossChecks& checks);
+
 // The downcomer load's limit, percent of the design velocity.
 inline constexpr double kMaxDowncomerLoad = 100;
 

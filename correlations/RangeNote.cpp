@@ -41,6 +41,21 @@ std::string_view CorrelationTitle(Correlation c) {
   return "降液管负荷";
 }
 
+std::string_view CorrelationSource(Correlation c) {
+  switch (c) {
+    case Correlation::Fair:
+      return "J. R. Fair, Petro/Chem Engineer 33(10), 45 (1961); 拟合: Lygeros, Magoulas, "
+             "Hydrocarbon Processing 65(12), 43 (1986)";
+    case Correlation::KisterHaas:
+      return "H. Z. Kister, J. R. Haas, Chem. Eng. Prog. 86(9), 63 (1990); h_ct: Jeronimo, "
+             "Sawistowski, Trans. IChemE 51, 265 (1973)";
+    case Correlation::DowncomerCapacity:
+      break;
+  }
+  return "Glitsch Ballast Tray Design Manual, Bulletin 4900 (1993); H. Z. Kister, Distillation "
+         "Design (1992), 第 6 章";
+}
+
 std::string_view CorrelationKey(Correlation c) {
   switch (c) {
     case Correlation::Fair:

@@ -14,6 +14,8 @@ inline constexpr Correlation kCorrelations[] = {Correlation::Fair, Correlation::
 
 // The name the messages and the report give it: "Fair", "Kister-Haas", "降液管负荷".
 std::string_view CorrelationTitle(Correlation c);
+// Where it is published, in a line of the report.
+std::string_view CorrelationSource(Correlation c);
 // The key a JSON record gives it: "fair", "kisterHaas", "downcomerCapacity".
 std::string_view CorrelationKey(Correlation c);
 

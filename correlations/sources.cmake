@@ -8,5 +8,7 @@ set(KOLVANE_CORRELATIONS_SOURCES
   SystemFactor.cpp
   TrayCoverage.cpp
   CrossChecks.cpp
+  CrossChecksJson.cpp
+  SecondOpinion.cpp
 )
 list(TRANSFORM KOLVANE_CORRELATIONS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

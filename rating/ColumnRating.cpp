@@ -15,6 +15,7 @@
 #include "core/RelationSolver.h"
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
+#include "correlations/SecondOpinion.h"
 #include "diagrams/LoadDiagramLines.h"
 #include "links/LinkedLoads.h"
 #include "project/ProjectCommands.h"
@@ -179,6 +180,7 @@ StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& co
     std::ostream quiet(nullptr);
     study::ConsoleHost host(quiet);
     CalcEnv env(form, settings, host, cfactor);
+    correlations::AttachSecondOpinion(env);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
     LoadStageCase(env, design, stage);
@@ -200,6 +202,9 @@ StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& co
       return r;
     }
     CollectResults(form, r);
+    const correlations::CrossChecks cross = correlations::RateCrossChecks(env);
+    r.fairFlood = cross.fairFloodPercent.value_or(kNoValue);
+    r.kisterHaasFlood = cross.kisterHaasFloodPercent.value_or(kNoValue);
     for (const std::string& check : status.designChecks) {
       if (check != kChecksPassed) r.checks.push_back(check);
     }

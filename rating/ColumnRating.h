@@ -81,6 +81,9 @@ struct StageResult {
   double upperLimit = kNoValue;      // OsUD, %
   double lowerLimit = kNoValue;      // OsDD, %
   double passes = kNoValue;          // DCND as the stage ended
+  // The correlations beside the method, percent of jet flood; kNoValue where they give none.
+  double fairFlood = kNoValue;
+  double kisterHaasFlood = kNoValue;
   std::vector<std::string> checks;   // failed design checks; empty when all passed
   std::vector<std::string> notices;  // message boxes the stage's passes showed
 

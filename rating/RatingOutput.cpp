@@ -24,6 +24,8 @@ constexpr QuantityDef kQuantities[] = {
     {Quantity::Residence, "residenceS", "降液管停留", "s", 1},
     {Quantity::UpperLimit, "upperLimit", "操作上限", "%", 1},
     {Quantity::LowerLimit, "lowerLimit", "操作下限", "%", 1},
+    {Quantity::FairFlood, "fairFloodPercent", "Fair 液泛率", "%", 1},
+    {Quantity::KisterHaasFlood, "kisterHaasFloodPercent", "Kister-Haas 液泛率", "%", 1},
 };
 
 std::string Cell(double v, int decimals) {
@@ -74,6 +76,10 @@ double QuantityValue(const StageResult& r, Quantity q) {
       return r.upperLimit;
     case Quantity::LowerLimit:
       return r.lowerLimit;
+    case Quantity::FairFlood:
+      return r.fairFlood;
+    case Quantity::KisterHaasFlood:
+      return r.kisterHaasFlood;
   }
   return kNoValue;
 }
@@ -83,6 +89,8 @@ bool QuantityFails(const StageResult& r, Quantity q, double residenceMin) {
   if (std::isnan(v)) return false;
   switch (q) {
     case Quantity::PercentFlood:
+    case Quantity::FairFlood:
+    case Quantity::KisterHaasFlood:
       return v > kMaxPercentFlood;
     case Quantity::DowncomerFlood:
       return v >= 100;

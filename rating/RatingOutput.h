@@ -14,17 +14,19 @@
 namespace kolvane::rating {
 
 enum class Quantity {
-  Vapour,          // vapour mass flow, kg/h
-  Liquid,          // liquid mass flow, kg/h
-  PercentFlood,    // %
-  DowncomerFlood,  // %
-  Weeping,         // %
-  TrayDropMm,      // mm of liquid
-  TrayDropKPa,     // kPa
-  Backup,          // mm
-  Residence,       // s
-  UpperLimit,      // %
-  LowerLimit,      // %
+  Vapour,           // vapour mass flow, kg/h
+  Liquid,           // liquid mass flow, kg/h
+  PercentFlood,     // %
+  DowncomerFlood,   // %
+  Weeping,          // %
+  TrayDropMm,       // mm of liquid
+  TrayDropKPa,      // kPa
+  Backup,           // mm
+  Residence,        // s
+  UpperLimit,       // %
+  LowerLimit,       // %
+  FairFlood,        // %, the jet flood of Fair beside the method
+  KisterHaasFlood,  // %, of Kister and Haas; none for a tray type it does not cover
 };
 
 struct QuantityDef {

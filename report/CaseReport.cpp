@@ -117,6 +117,13 @@ PrintedReport CasePrintedReport(const KolvaneForm& form, const PassStatus& statu
         checks.lines.push_back(line);
     blocks.push_back(std::move(checks));
   }
+  if (status.outcome == PassOutcome::Succeeded && !status.secondOpinion.empty()) {
+    blocks.push_back(PrintedHeading{"关联式对比"});
+    PrintedLines lines;
+    for (const std::string& line : status.secondOpinion)
+      lines.lines.push_back(line);
+    blocks.push_back(std::move(lines));
+  }
 
   if (pictures.empty()) blocks.push_back(PrintedLines{{kNoPictures}, false});
   for (PrintedPicture& picture : pictures)

@@ -179,6 +179,11 @@ Report BuildReport(const KolvaneForm& form, const PassStatus& status) {
   // Checks of an older pass would vouch for results they were not made on.
   if (status.outcome == PassOutcome::Succeeded && !status.designChecks.empty())
     AppendDesignChecks(r, status.designChecks);
+  if (status.outcome == PassOutcome::Succeeded && !status.secondOpinion.empty()) {
+    AppendHeading(r, "       关联式对比:");
+    for (const std::string& line : status.secondOpinion)
+      r.push_back({std::string(kIndent, ' ') + line});
+  }
   return r;
 }
 

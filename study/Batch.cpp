@@ -4,11 +4,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "correlations/SecondOpinion.h"
 #include "diagrams/LoadDiagramLines.h"
 #include "settings/UnitParams.h"
 #include "study/BatchInput.h"
@@ -36,6 +38,7 @@ constexpr size_t kRecordBytes = 16 * 1024;
 struct BaseCase {
   BaseCase(const TFormParams& params, const BatchOptions& options)
       : cfactor(options.makeCapacityFactor()), env(form, params, host, *cfactor) {
+    correlations::AttachSecondOpinion(env);
     OpenBase(env, params, options.base);
   }
 
@@ -77,6 +80,7 @@ class CaseWorker {
     form_.CopyStateFrom(base_.form);
     ConsoleHost host(quiet_);
     CalcEnv env(form_, params_, host, *cfactor_);
+    correlations::AttachSecondOpinion(env);
     CopyCalcState(env, base_.env);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
@@ -85,8 +89,11 @@ class CaseWorker {
     run.Settle(settling_);
     // As calc: the diagram's values only when the last pass succeeded and so painted this case.
     const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
+    std::optional<correlations::CrossChecks> crossChecks;
+    if (drawn && options_.format == RecordFormat::JsonLines)
+      crossChecks = correlations::RateCrossChecks(env);
     AppendRecord(options_.format, c.id, c.line, form_, host.Boxes(), run.Status(),
-                 drawn ? &lines.Data() : nullptr, out);
+                 drawn ? &lines.Data() : nullptr, crossChecks ? &*crossChecks : nullptr, out);
     return TallyOf(EndOf(run.Status().outcome));
   }
 

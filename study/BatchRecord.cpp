@@ -9,6 +9,7 @@
 #include "core/Csv.h"
 #include "core/Numbers.h"
 #include "core/RelationSolver.h"
+#include "correlations/CrossChecksJson.h"
 #include "study/CaseRun.h"
 
 namespace kolvane::study {
@@ -101,6 +102,7 @@ class JsonWriter {
     out_ += ']';
   }
   void Raw(char c) { out_ += c; }
+  void Dumped(const nlohmann::json& value) { out_ += value.dump(); }
 
  private:
   // Needs no escape: no quote, backslash or control character, and well-formed UTF-8.
@@ -155,7 +157,8 @@ void AppendJsonHead(JsonWriter& json, const std::string& id, long long line, con
 
 void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& form,
                       const std::vector<std::string>& boxes, const PassStatus& status,
-                      const DiagramData* diagram, std::string& out) {
+                      const DiagramData* diagram, const correlations::CrossChecks* crossChecks,
+                      std::string& out) {
   JsonWriter json(out);
   AppendJsonHead(json, id, line, OutcomeName(status.outcome), status.reason);
   json.Raw(',');
@@ -210,6 +213,11 @@ void AppendJsonRecord(const std::string& id, long long line, const KolvaneForm& 
   json.Raw(',');
   json.Key("outOfDate");
   json.Bool(status.OutOfDate());
+  if (crossChecks) {
+    json.Raw(',');
+    json.Key("crossChecks");
+    json.Dumped(correlations::CrossChecksJson(*crossChecks));
+  }
   if (diagram) {
     json.Raw(',');
     json.Key("diagram");
@@ -245,14 +253,15 @@ std::string CsvHeader() {
 void AppendRecord(RecordFormat format, const std::string& id, long long line,
                   const KolvaneForm& form, const std::vector<std::string>& boxes,
                   const PassStatus& status, std::string& out) {
-  AppendRecord(format, id, line, form, boxes, status, nullptr, out);
+  AppendRecord(format, id, line, form, boxes, status, nullptr, nullptr, out);
 }
 
 void AppendRecord(RecordFormat format, const std::string& id, long long line,
                   const KolvaneForm& form, const std::vector<std::string>& boxes,
-                  const PassStatus& status, const DiagramData* diagram, std::string& out) {
+                  const PassStatus& status, const DiagramData* diagram,
+                  const correlations::CrossChecks* crossChecks, std::string& out) {
   if (format == RecordFormat::JsonLines) {
-    AppendJsonRecord(id, line, form, boxes, status, diagram, out);
+    AppendJsonRecord(id, line, form, boxes, status, diagram, crossChecks, out);
     return;
   }
   AppendCsvCell(id, out);

@@ -10,6 +10,7 @@
 
 #include "core/Calculation.h"
 #include "core/KolvaneForm.h"
+#include "correlations/CrossChecks.h"
 #include "diagrams/DiagramData.h"
 
 namespace kolvane::study {
@@ -36,10 +37,12 @@ FieldKeys RecordedField(const KolvaneForm& form, Var v, const PassStatus& status
 std::string CsvHeader();
 
 // A case that ran: `boxes` are the notices its passes showed; `diagram` the load diagram's
-// values, given only when the last pass succeeded (JSON Lines only).
+// values and `crossChecks` the correlations beside the method, given only when the last pass
+// succeeded (JSON Lines only).
 void AppendRecord(RecordFormat format, const std::string& id, long long line,
                   const KolvaneForm& form, const std::vector<std::string>& boxes,
-                  const PassStatus& status, const DiagramData* diagram, std::string& out);
+                  const PassStatus& status, const DiagramData* diagram,
+                  const correlations::CrossChecks* crossChecks, std::string& out);
 void AppendRecord(RecordFormat format, const std::string& id, long long line,
                   const KolvaneForm& form, const std::vector<std::string>& boxes,
                   const PassStatus& status, std::string& out);

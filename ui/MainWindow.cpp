@@ -5,14 +5,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "core/CommonPass.h"
 #include "core/DiameterTools.h"
 #include "core/TrayTypePass.h"
+#include "correlations/SecondOpinion.h"
 #include "links/SimulatorLinks.h"
 #include "settings/UnitParams.h"
 #include "ui/ColumnRatingPage.h"
@@ -66,6 +67,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
                                                help::ManualCandidates(programDir))),
       links_(std::make_unique<links::SimulatorLinks>()) {
   env_.calcEnabled = false;
+  correlations::AttachSecondOpinion(env_);
   setFont(ProgramFont());
   setWindowTitle(Q(commands_.Caption()));
   commands_.onCaptionChanged = [this](const std::string& caption) { setWindowTitle(Q(caption)); };

@@ -79,8 +79,9 @@ void TFormKolvane::BuildCentral() {
   messageLine_->setObjectName("MemoMessage");
   messageLine_->setReadOnly(true);
   messageLine_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // A pass writes three lines (start, outcome, checks); all three show whole in any font.
-  messageLine_->setFixedHeight(HeightForLines(*messageLine_, 3));
+  // A pass writes four lines (start, outcome, checks, the correlations beside the method); all
+  // four show whole in any font.
+  messageLine_->setFixedHeight(HeightForLines(*messageLine_, 4));
   messageLine_->setFocusPolicy(Qt::NoFocus);
   QPalette pal = messageLine_->palette();
   pal.setColor(QPalette::Text, Qt::blue);

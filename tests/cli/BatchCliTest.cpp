@@ -27,9 +27,9 @@ std::vector<json> Records(const std::string& out) {
   return records;
 }
 
-// The record of a case that ran holds calc's status, messages, checks, diagram and every field's
-// shown value, unit, SI value and state; an SI value only where the field holds a number that is
-// up to date.
+// The record of a case that ran holds calc's status, messages, checks, diagram, cross checks and
+// every field's shown value, unit, SI value and state; an SI value only where the field holds a
+// number that is up to date.
 void ExpectSameCase(const json& record, const json& calc, const std::string& name) {
   SCOPED_TRACE(name);
   EXPECT_EQ(record.at("status"), calc.at("status"));
@@ -43,6 +43,9 @@ void ExpectSameCase(const json& record, const json& calc, const std::string& nam
   if (calc.contains("diagram")) {
     EXPECT_EQ(record.at("diagram"), calc.at("diagram"));
   }
+  // The correlations beside the method, after a pass that succeeded; null or left out otherwise.
+  EXPECT_EQ(record.value("crossChecks", json()), calc.value("crossChecks", json()));
+  EXPECT_EQ(calc.at("crossChecks").is_null(), calc.at("status") != "done");
   ASSERT_EQ(record.at("fields").size(), calc.at("fields").size());
   for (const json& field : calc.at("fields")) {
     const json& mine = record.at("fields").at(field.at("name").get<std::string>());

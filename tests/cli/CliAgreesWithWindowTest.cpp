@@ -13,6 +13,7 @@
 #include "core/CommonPass.h"
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
+#include "correlations/SecondOpinion.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "project/MruUnit.h"
 #include "project/ProjectCommands.h"
@@ -91,6 +92,7 @@ struct HeadlessWindow : test::CaseOnForm<SmithCapacityFactor> {
 
   HeadlessWindow() {
     env.calcEnabled = false;
+    correlations::AttachSecondOpinion(env);  // as the window does
     commands.restartLoadDiagram = [this] { painter.Restart(); };
     env.loadDiagramPaint = [this] { painter.LoadDiagramPaint(); };
     ConnectChoiceLists(env);

@@ -28,7 +28,18 @@ TEST(KolvaneCli, ExampleCaseSettlesAndSucceeds) {
   ASSERT_EQ(r.status, 0) << r.out;
   auto result = nlohmann::json::parse(r.out);
   EXPECT_EQ(result["messages"],
-            nlohmann::json::array({"计算开始...", "计算成功!", "设计校核: 全部通过"}));
+            nlohmann::json::array({"计算开始...", "计算成功!", "设计校核: 全部通过",
+                                   "关联式对比: Fair 液泛率 74.61%, Kister-Haas 61.32%, "
+                                   "降液管负荷 16.25%"}));
+  // The same correlations as numbers, beside the method's 泛点率 of 70 %.
+  const nlohmann::json& cross = result["crossChecks"];
+  EXPECT_NEAR(cross["fairFloodPercent"].get<double>(), 74.61, 0.005);
+  EXPECT_NEAR(cross["kisterHaasFloodPercent"].get<double>(), 61.32, 0.005);
+  EXPECT_NEAR(cross["downcomerCapacityPercent"].get<double>(), 16.25, 0.005);
+  for (const char* key : {"fairFloodVelocity", "fairCsb", "kisterHaasCsb"})
+    EXPECT_GT(cross[key].get<double>(), 0) << key;
+  EXPECT_EQ(cross["systemFactor"], 1.0);
+  EXPECT_TRUE(cross["gaps"].empty());
   std::map<std::string, nlohmann::json> fields;
   for (const auto& f : result["fields"])
     fields[f["name"]] = f;

@@ -42,8 +42,17 @@ TEST(Templates, EachCompletesAsItsTrayType) {
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json result = nlohmann::json::parse(r.out);
     EXPECT_EQ(result["trayType"], type);
-    EXPECT_EQ(result["messages"],
-              nlohmann::json::array({"计算开始...", "计算成功!", "设计校核: 全部通过"}));
+    // The method's checks all pass; the correlations beside it may give a second opinion.
+    const std::vector<std::string> messages = result["messages"];
+    ASSERT_GE(messages.size(), 4u);
+    EXPECT_EQ(messages[0], "计算开始...");
+    EXPECT_EQ(messages[1], "计算成功!");
+    for (size_t i = 2; i + 1 < messages.size(); ++i) {
+      EXPECT_TRUE(messages[i] == "设计校核: 全部通过" ||
+                  messages[i].starts_with("设计校核: 第二意见 "))
+          << messages[i];
+    }
+    EXPECT_TRUE(messages.back().starts_with("关联式对比: ")) << messages.back();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/RelationSolver.h"
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
+#include "correlations/SecondOpinion.h"
 #include "diagrams/LoadDiagramLines.h"
 #include "project/ProjectCommands.h"
 #include "rating/ColumnRating.h"
@@ -89,6 +90,7 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     study::ConsoleHost host(quiet);
     SmithCapacityFactor cfactor;
     CalcEnv env(form, params, host, cfactor);
+    correlations::AttachSecondOpinion(env);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
     UpdateTrayControls(env);
@@ -113,6 +115,10 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     ExpectSame(Value(form, Var::Tao), r.residence, "residence time", r.stage);
     ExpectSame(Value(form, Var::OsU), r.upperLimit, "upper limit", r.stage);
     ExpectSame(Value(form, Var::OsD), r.lowerLimit, "lower limit", r.stage);
+    const correlations::CrossChecks cross = correlations::RateCrossChecks(env);
+    ExpectSame(cross.fairFloodPercent.value_or(kNoValue), r.fairFlood, "Fair", r.stage);
+    ExpectSame(cross.kisterHaasFloodPercent.value_or(kNoValue), r.kisterHaasFlood, "Kister-Haas",
+               r.stage);
     std::vector<std::string> checks;
     for (const std::string& line : run.Status().designChecks) {
       if (line != "设计校核: 全部通过") checks.push_back(line);

@@ -171,11 +171,11 @@ TEST_F(DesktopWindowTest, F5ComputesTheCaseAgainAsItStands) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST_F(DesktopWindowTest, TheMessageLineShowsAllThreeLinesOfAPass) {
+TEST_F(DesktopWindowTest, TheMessageLineShowsAllFourLinesOfAPass) {
   RunSieveCase();
   QPlainTextEdit* messages = window->MessageLine();
-  ASSERT_EQ(messages->document()->blockCount(), 3);
-  const QTextCursor last(messages->document()->findBlockByNumber(2));
+  ASSERT_EQ(messages->document()->blockCount(), 4);
+  const QTextCursor last(messages->document()->findBlockByNumber(3));
   EXPECT_LE(messages->cursorRect(last).bottom(), messages->viewport()->height());
   EXPECT_EQ(messages->verticalScrollBar()->value(), 0);
 }
