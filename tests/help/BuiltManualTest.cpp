@@ -96,6 +96,22 @@ TEST_F(BuiltManualTest, EveryBookmarkLeadsToThePageOfItsHeading) {
   }
 }
 
+TEST_F(BuiltManualTest, EveryBookmarkPointsAtItsHeadingOnThePage) {
+  // The viewer scrolls to this position, so it must be the heading's and not the page's top.
+  QPdfBookmarkModel model(nullptr);
+  model.setDocument(document.get());
+  for (const auto& m : marks) {
+    const QPointF at =
+        test::FindBookmark(model, m.title).data(int(QPdfBookmarkModel::Role::Location)).toPointF();
+    const std::optional<QRectF> box = test::HeadingBox(*document, m.page, m.title);
+    ASSERT_TRUE(box.has_value()) << '"' << m.title << "\" on page " << m.page + 1;
+    // The glyphs start a little below the top of their line.
+    EXPECT_GE(box->top(), at.y() - 0.5) << m.title;
+    EXPECT_LE(box->top(), at.y() + 8) << m.title;
+    EXPECT_NEAR(box->left(), at.x(), 3) << m.title;
+  }
+}
+
 TEST_F(BuiltManualTest, TheTextOfTheSourceComesOutOfThePdf) {
   const auto titles = ByTitle();
   // The paragraph may go on over the next page.
