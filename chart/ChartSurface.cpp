@@ -2,8 +2,10 @@
 #include "chart/PinnedFonts.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 
 #include "chart/xycommon.h"
@@ -41,18 +43,49 @@ QPen QtPen(const ChartPen& pen) {
   return p;
 }
 
+// Through a painter the pen is as wide as on the image in surface pixels, so it grows with the
+// scale; the image's lines run through pixel centres.
+QPen TargetPen(const ChartPen& pen) {
+  QPen p(ToQColor(pen.color));
+  p.setStyle(QtPenStyle(pen.style));
+  p.setWidthF(std::max(pen.width, 1));
+  return p;
+}
+
+QPointF Centre(QPoint p) {
+  return QPointF(p) + QPointF(0.5, 0.5);
+}
+
+QImage MetricsImage(int width, int height) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter);
+  image.setDotsPerMeterY(kDotsPerMeter);
+  return image;
+}
+
 }  // namespace
 
 ChartSurface::ChartSurface(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
-  image_.setDotsPerMeterX(kDotsPerMeter);
-  image_.setDotsPerMeterY(kDotsPerMeter);
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      image_(MetricsImage(width, height)) {
   image_.fill(Qt::white);
 }
 
+ChartSurface::ChartSurface(int width, int height, QPainter& painter)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      image_(MetricsImage(1, 1)),
+      target_(&painter) {}
+
 void ChartSurface::LineTo(int x, int y) {
-  if (pen.style != PenStyle::Clear) {
+  if (pen.style != PenStyle::Clear && target_) {
+    Target().setPen(TargetPen(pen));
+    target_->drawLine(Centre(penPos_), Centre(QPoint(x, y)));
+    target_->restore();
+  } else if (pen.style != PenStyle::Clear) {
     QPainter p(&image_);
+    if (clip_) p.setClipRect(*clip_);
     p.setPen(QtPen(pen));
     p.drawLine(penPos_, QPoint(x, y));
   }
@@ -60,7 +93,16 @@ void ChartSurface::LineTo(int x, int y) {
 }
 
 void ChartSurface::Ellipse(int x1, int y1, int x2, int y2) {
+  if (target_) {
+    Target().setPen(TargetPen(pen));
+    target_->setBrush(brush.style == BrushStyle::Solid ? QBrush(ToQColor(brush.color)) : QBrush());
+    target_->drawEllipse(QRectF(std::min(x1, x2) + 0.5, std::min(y1, y2) + 0.5,
+                                std::abs(x2 - x1) - 1, std::abs(y2 - y1) - 1));
+    target_->restore();
+    return;
+  }
   QPainter p(&image_);
+  if (clip_) p.setClipRect(*clip_);
   p.setPen(QtPen(pen));
   if (brush.style == BrushStyle::Solid) p.setBrush(ToQColor(brush.color));
   // Qt's outline covers width + 1 columns; the box here excludes its right and bottom edges.
@@ -70,7 +112,18 @@ void ChartSurface::Ellipse(int x1, int y1, int x2, int y2) {
 
 void ChartSurface::Polygon(std::span<const QPoint> points) {
   if (points.empty()) return;
+  if (target_) {
+    QPolygonF shape;
+    for (QPoint point : points)
+      shape << Centre(point);
+    Target().setPen(pen.style == PenStyle::Clear ? QPen(Qt::NoPen) : TargetPen(pen));
+    target_->setBrush(brush.style == BrushStyle::Solid ? QBrush(ToQColor(brush.color)) : QBrush());
+    target_->drawPolygon(shape);
+    target_->restore();
+    return;
+  }
   QPainter p(&image_);
+  if (clip_) p.setClipRect(*clip_);
   if (brush.style == BrushStyle::Solid) {
     p.setPen(Qt::NoPen);
     p.setBrush(ToQColor(brush.color));
@@ -86,7 +139,11 @@ void ChartSurface::Polygon(std::span<const QPoint> points) {
 }
 
 void ChartSurface::FillRect(const QRect& rect, TColor colour) {
-  const QRect r = rect.intersected(image_.rect());
+  const QRect r = rect.intersected(Visible());
+  if (target_) {
+    if (!r.isEmpty()) target_->fillRect(QRectF(r), ToQColor(colour));
+    return;
+  }
   const QRgb c = ToRgb(colour);
   for (int y = r.top(); y <= r.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
@@ -95,35 +152,49 @@ void ChartSurface::FillRect(const QRect& rect, TColor colour) {
 }
 
 void ChartSurface::SetPixel(int x, int y, TColor colour) {
-  if (!Contains(x, y)) return;
+  if (!Contains(x, y) || (clip_ && !clip_->contains(x, y))) return;
+  if (target_) {
+    target_->fillRect(QRectF(x, y, 1, 1), ToQColor(colour));
+    return;
+  }
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToRgb(colour);
 }
 
 void ChartSurface::XorPixel(int x, int y, QRgb mask) {
-  if (!Contains(x, y)) return;
+  if (!Contains(x, y) || target_) return;
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] ^= (mask & 0x00FFFFFFu);
 }
 
 QRgb ChartSurface::Pixel(int x, int y) const {
-  if (!Contains(x, y)) return qRgb(255, 255, 255);
+  if (!Contains(x, y) || target_) return qRgb(255, 255, 255);
   return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x] | 0xFF000000u;
 }
 
 void ChartSurface::HLine(int x1, int x2, int y, TColor colour) {
-  if (y < 0 || y >= Height()) return;
+  const QRect v = Visible();
+  if (y < v.top() || y > v.bottom()) return;
   if (x1 > x2) std::swap(x1, x2);
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, Width() - 1);
+  x1 = std::max(x1, v.left());
+  x2 = std::min(x2, v.right());
   if (x1 > x2) return;
+  if (target_) {
+    target_->fillRect(QRectF(x1, y, x2 - x1 + 1, 1), ToQColor(colour));
+    return;
+  }
   auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
   std::fill(row + x1, row + x2 + 1, ToRgb(colour));
 }
 
 void ChartSurface::VLine(int x, int y1, int y2, TColor colour) {
-  if (x < 0 || x >= Width()) return;
+  const QRect v = Visible();
+  if (x < v.left() || x > v.right()) return;
   if (y1 > y2) std::swap(y1, y2);
-  y1 = std::max(y1, 0);
-  y2 = std::min(y2, Height() - 1);
+  y1 = std::max(y1, v.top());
+  y2 = std::min(y2, v.bottom());
+  if (target_) {
+    if (y1 <= y2) target_->fillRect(QRectF(x, y1, 1, y2 - y1 + 1), ToQColor(colour));
+    return;
+  }
   const QRgb c = ToRgb(colour);
   for (int y = y1; y <= y2; ++y)
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = c;
@@ -141,6 +212,26 @@ const QFont& ChartSurface::QtFont() const {
   return qtFont_;
 }
 
+QRect ChartSurface::Visible() const {
+  const QRect whole(0, 0, width_, height_);
+  return clip_ ? whole.intersected(*clip_) : whole;
+}
+
+QPainter& ChartSurface::Target() {
+  target_->save();
+  if (clip_) target_->setClipRect(QRectF(*clip_), Qt::IntersectClip);
+  return *target_;
+}
+
+QFont ChartSurface::TargetFont() const {
+  QFont f = QtFont();
+  // A point on the target is a point at the device's resolution; on the image it is one at
+  // 96 dots an inch, which the target's transform then scales.
+  const int dpi = target_->device() ? target_->device()->logicalDpiY() : 96;
+  f.setPointSizeF(f.pointSizeF() * 96.0 / std::max(dpi, 1));
+  return f;
+}
+
 int ChartSurface::TextWidth(const std::string& text) const {
   return QFontMetrics(QtFont(), &image_).horizontalAdvance(QString::fromStdString(text));
 }
@@ -154,7 +245,15 @@ QRect ChartSurface::TextOut(int x, int y, const std::string& text) {
   const QFontMetrics fm(f, &image_);
   const QString s = QString::fromStdString(text);
   const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+  if (target_) {
+    Target().setFont(TargetFont());
+    target_->setPen(ToQColor(font.color));
+    target_->drawText(QPointF(x, y + fm.ascent()), s);
+    target_->restore();
+    return box;
+  }
   QPainter p(&image_);
+  if (clip_) p.setClipRect(*clip_);
   p.setFont(f);
   p.setPen(ToQColor(font.color));
   p.drawText(QPoint(x, y + fm.ascent()), s);
@@ -167,7 +266,17 @@ QRect ChartSurface::TextOutUp(int x, int y, const std::string& text) {
   const QString s = QString::fromStdString(text);
   const int length = fm.horizontalAdvance(s);
   const QRect box(x, y, fm.height(), length);
+  if (target_) {
+    Target().setFont(TargetFont());
+    target_->setPen(ToQColor(font.color));
+    target_->translate(x, y + length);
+    target_->rotate(-90);
+    target_->drawText(QPointF(0, fm.ascent()), s);
+    target_->restore();
+    return box;
+  }
   QPainter p(&image_);
+  if (clip_) p.setClipRect(*clip_);
   p.setFont(f);
   p.setPen(ToQColor(font.color));
   // The text's start sits at the box's bottom-left, its top edge facing left.

@@ -62,7 +62,7 @@ void XyGraph::GraphBegin(ChartSurface& surface, TColor background, TColor foregr
   // A repaint wipes any crosshair; the cursor stays hidden until the button is released.
   if (crosshair_) crosshair_->drawn = false;
 
-  surface.FillRect(surface.Image().rect(), background);
+  surface.FillRect(QRect(0, 0, surface.Width(), surface.Height()), background);
   const int w = surface.Width(), h = surface.Height();
   surface.HLine(0, w - 1, 0, foreground);
   surface.HLine(0, w - 1, h - 1, foreground);
@@ -250,7 +250,8 @@ void XyGraph::DrawYAxis(GraphAreaState& g, TColor colour, const AxisTitle& title
     }
   }
   if (title.title.empty()) return;
-  const int right = axisX - widest - majorLen;
+  // Clear of the widest label, which ends two pixels short of its tick.
+  const int right = axisX - widest - majorLen - 3;
   const int mid = g.bottom - g.height / 2;
   if (!s.Contains(right, mid)) return;
   const int length = s.TextWidth(title.title);

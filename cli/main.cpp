@@ -16,7 +16,6 @@
 #include "cli/InputFiles.h"
 #include "cli/ProfileInput.h"
 #include "cli/RateColumnCommand.h"
-#include "cli/ReportPdf.h"
 #include "core/BuildInfo.h"
 #include "core/HttpCapacityFactor.h"
 #include "core/TrayTypePass.h"
@@ -24,6 +23,7 @@
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/ReportPictures.h"
 #include "project/ProjectCommands.h"
+#include "report/CaseReportPdf.h"
 #include "report/Report.h"
 #include "report/ReportFiles.h"
 #include "report/RtfWriter.h"
@@ -138,8 +138,9 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     if (o.reportPictures && drawn) SaveReportPictures(*painter, report::PictureBase(o.reportFile));
     if (o.reportPictures && !drawn) RemoveReportPictures(report::PictureBase(o.reportFile));
   }
+  // The window's 导出PDF writes the same report.
   if (!o.reportPdfFile.empty())
-    cli::WriteCaseReportPdf(form, env.status, *painter, drawn, o.reportPdfFile);
+    report::WriteCaseReportPdf(form, env.status, params, &*painter, {}, o.reportPdfFile);
   if (o.json) {
     nlohmann::json result = cli::CaseJson(form, host.Boxes(), run.Status());
     if (profile) result["profile"] = cli::ProfileJson(*profile);
@@ -224,8 +225,9 @@ int main(int argc, char** argv) {
       ->needs("--report");
 
   calcCmd->add_option("--report-pdf", calc.reportPdfFile,
-                      "Write the calculation report with the load performance diagram and the "
-                      "tray plan as an A4 PDF");
+                      "Write the printed report as an A4 PDF, as the window's 导出PDF does: the "
+                      "title block, the case's numbers, the load performance diagram and the tray "
+                      "plan as drawings (when the case completed) and the sign-off block");
 
   cli::BatchCommandOptions batch;
   auto* batchCmd = cli::AddBatchCommand(app, batch);

@@ -2,7 +2,6 @@
 // What the calculation passes share: the form they read and write, the settings, the host that
 // shows their messages, the capacity-factor source, and the few program-wide flags.
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,26 @@ inline int RoundedPasses(double dcn) {
   double n = RoundHalfEven(dcn);
   return !(n <= 99) ? 99 : n < -1 ? -1 : static_cast<int>(n);
 }
+
+// A reply of the capacity-factor source and the arguments it was for.
+struct CapacityFactorReply {
+  bool valid = false;
+  double htMinusHl = 0;
+  double flv = 0;
+  double c20 = 0;
+  std::string notice;  // the source's line for the message area, or empty
+};
+
+// Where the common pass's loop settled a diameter that relation 6 computes: `taken` in metres,
+// whole millimetres; the unrounded diameter the liquid on the tray was computed for, and what
+// relation 6 gave from there. `notice` says so where the diameter sat on a rounding step.
+struct DiameterSettling {
+  bool valid = false;
+  double taken = 0;
+  double unrounded = 0;
+  double next = 0;
+  std::string notice;
+};
 
 // How the last common pass ended. Only a pass that succeeded leaves results that follow from the
 // inputs on the form; after any other end the results are out of date until a pass succeeds.
@@ -91,17 +110,15 @@ struct CalcEnv {
   bool resultsValid = false;       // the last pass found every required field filled
   bool diameterIterating = false;  // the diagrams wait while the diameter is being specified
   bool passRunning = false;        // a pass is letting window messages through
-  // HT - Hl and Flv of the last successful capacity-factor request.
-  double lastHTmHl = 0;
-  double lastFlv = 0;
-  // The capacity factor that request returned; NaN before the first.
-  double lastC20 = std::numeric_limits<double>::quiet_NaN();
+  // The last capacity factor the source gave, with its notice.
+  CapacityFactorReply lastCapacityFactor;
   // As before the first request.
-  void ForgetCapacityFactor() {
-    lastHTmHl = 0;
-    lastFlv = 0;
-    lastC20 = std::numeric_limits<double>::quiet_NaN();
-  }
+  void ForgetCapacityFactor() { lastCapacityFactor = CapacityFactorReply{}; }
+  // Where the loop last settled the diameter relation 6 computes; the loop's later rounds in the
+  // pass start from it, and the next pass while nothing has changed since this one ended.
+  DiameterSettling diameterSettled;
+  // The form's texts and choices when the last pass ended normally; empty after any other end.
+  std::vector<std::string> passEndTexts;
   // The number of passes the user gave, while DCND holds one the passes rule raised from it.
   std::string passesBase;
   // The form's texts and choices after the last pass that did not complete; a pass on the same
@@ -127,9 +144,9 @@ inline void CopyCalcState(CalcEnv& to, const CalcEnv& from) {
   to.resultsValid = from.resultsValid;
   to.diameterIterating = from.diameterIterating;
   to.passRunning = from.passRunning;
-  to.lastHTmHl = from.lastHTmHl;
-  to.lastFlv = from.lastFlv;
-  to.lastC20 = from.lastC20;
+  to.lastCapacityFactor = from.lastCapacityFactor;
+  to.diameterSettled = from.diameterSettled;
+  to.passEndTexts = from.passEndTexts;
   to.passesBase = from.passesBase;
   to.failedState = from.failedState;
   to.layout = from.layout;

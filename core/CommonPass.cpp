@@ -1,7 +1,10 @@
 #include "core/CommonPass.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "core/RelationSolver.h"
 #include "core/Relations.h"
 #include "core/TrayTypePass.h"
+#include "core/WholeMillimetreDiameter.h"
 
 namespace kolvane {
 
@@ -97,15 +101,15 @@ void WeirCrestAndLowerLimit(CalcEnv& env) {
   SetFormula(env.F(Var::LMin), LMin);
 }
 
-// Clear liquid and liquid-layer head on the tray. True when the pass must start over.
-bool LiquidOnTray(CalcEnv& env) {
+// Clear liquid and liquid-layer head on the tray, for a column of diameter `D` (m). True when the
+// pass must start over.
+bool LiquidOnTray(CalcEnv& env, double D) {
   if (!AllFilled({&env.F(Var::Hw), &env.F(Var::How), &env.F(Var::Vs), &env.F(Var::kfa),
                   &env.F(Var::Denv), &env.F(Var::Denl), &env.F(Var::D), &env.F(Var::Ls),
                   &env.F(Var::Lw), &env.F(Var::Aa)})) {
     return false;
   }
   double Vs = env.SI(Var::Vs);
-  double D = env.SI(Var::D);
   double Denv = env.SI(Var::Denv);
   double Denl = env.SI(Var::Denl);
   double AT = kPi * D * D / 4;
@@ -128,39 +132,44 @@ bool LiquidOnTray(CalcEnv& env) {
   return SetFormula(env.F(Var::Hl), Hl) != nullptr;
 }
 
-void RequestCapacityFactor(CalcEnv& env) {
-  double h = env.SI(Var::HT) - env.SI(Var::Hl);
-  double Flv = env.SI(Var::Flv);
-  // The request is the slow step: only a real move of its inputs sends it again.
-  if (std::fabs(h - env.lastHTmHl) + std::fabs(Flv - env.lastFlv) <= 1e-5) return;
-  double C20;
-  std::string notice;
+// The capacity factor for exactly these arguments, asked every time: a reply kept for arguments
+// within a tolerance of these would leave the last digits of the result to the requests made
+// before. (A service's source answers a request it has answered before from memory.)
+double CapacityFactorAt(CalcEnv& env, double h, double Flv) {
+  CapacityFactorReply reply{true, h, Flv, 0, {}};
   try {
-    C20 = env.cfactor.C20(h, Flv, notice);
+    reply.c20 = env.cfactor.C20(h, Flv, reply.notice);
   } catch (const ECapacityFactorError& e) {
     StopWithBox(env, e.what());
   }
-  if (!notice.empty()) env.Message(std::move(notice));
-  env.lastHTmHl = h;
-  env.lastFlv = Flv;
-  env.lastC20 = C20;
+  env.lastCapacityFactor = std::move(reply);
+  return env.lastCapacityFactor.c20;
 }
 
 // Flooding velocity from the capacity factor at the present surface tension and densities.
-void FloodingVelocity(CalcEnv& env) {
+// True when it asked for the capacity factor.
+bool FloodingVelocity(CalcEnv& env) {
   if (!AllFilled({&env.F(Var::Flv), &env.F(Var::HT), &env.F(Var::Hl), &env.F(Var::Sl),
                   &env.F(Var::Denv), &env.F(Var::Denl)})) {
-    return;
+    return false;
   }
-  GuardedStep(env, Var::Uf, "泛点气速", {Var::HT, Var::Hl, Var::Flv, Var::Sl, Var::Denv, Var::Denl},
-              [&] { RequestCapacityFactor(env); });
-  // The request is made only when its own inputs move; the rest of the formula always follows.
-  if (std::isnan(env.lastC20)) return;
+  double C20 = 0;
+  GuardedStep(
+      env, Var::Uf, "泛点气速", {Var::HT, Var::Hl, Var::Flv, Var::Sl, Var::Denv, Var::Denl},
+      [&] { C20 = CapacityFactorAt(env, env.SI(Var::HT) - env.SI(Var::Hl), env.SI(Var::Flv)); });
+  // The rest of the formula names what it reads itself.
   GuardedStep(env, Var::Uf, "泛点气速", {Var::Sl, Var::Denv, Var::Denl}, [&] {
     double Denv = env.SI(Var::Denv);
-    double C = env.lastC20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
+    double C = C20 * Pow(env.SI(Var::Sl) / 0.02, 0.2);
     SetFormula(env.F(Var::Uf), C * Sqrt((env.SI(Var::Denl) - Denv) / Denv));
   });
+  return true;
+}
+
+// A line for the message area once in a pass, however often the loop comes by it.
+void MessageOnce(CalcEnv& env, const std::string& line) {
+  const std::vector<std::string>& lines = env.form.MemoMessage().Lines();
+  if (std::find(lines.begin(), lines.end(), line) == lines.end()) env.Message(line);
 }
 
 // A column of no diameter has no weir, downcomer or tray: every step that divides by it would
@@ -219,7 +228,8 @@ void ResidenceAndHeadLoss(CalcEnv& env) {
   double flowDown = Ls / Af;
   double Hr = 0.153 * flowUnder * flowUnder + 0.1 * flowDown * flowDown;
   double tau = Af * HT / Ls;
-  if (tau - tauMin < 1e-4) env.Message(kResidenceTooShort);
+  // Once a pass, however many rounds of the loop come by: the lines do not depend on the way.
+  if (tau - tauMin < 1e-4) MessageOnce(env, kResidenceTooShort);
   SetFormula(env.F(Var::Tao), tau, 1e-4);
   SetFormula(env.F(Var::Hr), Hr, 1e-4);
 }
@@ -233,113 +243,336 @@ bool DowncomerBackup(CalcEnv& env) {
   return SetFormula(env.F(Var::Hdf), Hdf, 1e-4) != nullptr;
 }
 
-void RunLoop(CalcEnv& env, int& n) {
+// What the rounds of the loop carry from one to the next about a diameter relation 6 computes.
+// The column has it in whole millimetres, and every step reads that. Where the loop settles it,
+// the liquid on the tray reads instead the diameter as relation 6 gave it before the rounding,
+// as the loop always had it there (the field held that value until the rounding step).
+struct DiameterRound {
+  std::optional<double> held;  // the whole-millimetre diameter the loop keeps while it tries it
+  std::optional<double> unrounded;  // what the liquid on the tray reads, while held
+  std::optional<double> proposed;   // relation 6's diameter at the present state, unrounded
+  bool askedCapacityFactor = false;
+  bool passesRaised = false;  // the passes rule raised the passes since this was last cleared
+};
+
+// One round of the loop's steps, from relation 1 to the downcomer backup. Returns the field whose
+// change makes the loop start over, or nullptr when nothing did. With the diameter held, the
+// round goes on to its end past a change (and returns the first): the loop goes round until
+// nothing moves all the same, and starting over at each change would only take longer.
+TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
   KolvaneForm& f = env.form;
   auto field = [&](Var v) { return &f.Field(v); };
-  // The field the last start over came from: after so many, one of those that do not settle,
-  // and what the message must name.
-  const TEditD* changed = nullptr;
-  for (int restarts = 0;; ++restarts) {
-    if (restarts > kPassMaxRestarts) {
-      std::string name = changed ? FieldName(*changed) : "计算步骤";
-      throw EMathError("计算不收敛: " + name + " 反复改变，请检查输入数据");
+  TEditD* changed = nullptr;
+  auto startOver = [&](TEditD* written) {
+    if (written && !changed) changed = written;
+    return written && !d.held;
+  };
+  if (TEditD* written = SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)},
+                                      RelationColor(1), ResidualProduct, "关系1: Wv = Vs × Denv");
+      startOver(written)) {
+    return written;
+  }
+  if (TEditD* written = SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)},
+                                      RelationColor(2), ResidualProduct, "关系2: Wl = Ls × Denl");
+      startOver(written)) {
+    return written;
+  }
+  if (TEditD* written = SolveRelation(
+          {field(Var::Ls), field(Var::Vs), field(Var::Denl), field(Var::Denv), field(Var::Flv)},
+          RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)");
+      startOver(written)) {
+    return written;
+  }
+  // Until the diameter is known the weir length is this estimate, and it follows the vapour
+  // flow. One left from a typo (a flow of 0, a negative weir ratio) would stop every pass
+  // ahead of the steps that compute it anew: no length is estimated again too. A flow that is
+  // no flow, as a relation computes from a typo, gives none: the relations put it right.
+  const TEditD& Lw = f.Field(Var::Lw);
+  if (AllFilled({field(Var::Vs)}) && env.SI(Var::Vs) > 0 &&
+      (Lw.Text().empty() || !AllFilled({field(Var::D)}) || !(Lw.ValueSI() > 0))) {
+    GuardedStep(env, Var::Lw, "堰长估算", {Var::Vs}, [&] {
+      SetFormula(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
+    });
+  }
+  GuardedStep(env, Var::How, "堰上液头", {Var::Ls, Var::Lw, Var::kwd},
+              [&] { WeirCrestAndLowerLimit(env); });
+  TEditD& D = f.Field(Var::D);
+  const bool byRelation6 = D.Color() == RelationColor(6);
+  if (GuardedStep(env, Var::Hl, "板上液层",
+                  {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
+                  [&] {
+                    return LiquidOnTray(env, byRelation6 && d.unrounded && AllFilled({&D})
+                                                 ? *d.unrounded
+                                             : D.HoldsNumber() ? D.ValueSI()
+                                                               : 0);
+                  }) &&
+      startOver(field(Var::Hl))) {
+    return field(Var::Hl);
+  }
+  if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
+  d.askedCapacityFactor = FloodingVelocity(env);
+  if (TEditD* written =
+          SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
+                        ResidualDowncomerArea, "关系4: 降液管面积与堰径比");
+      startOver(written)) {
+    return written;
+  }
+  if (TEditD* written =
+          SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
+                        ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf");
+      startOver(written)) {
+    return written;
+  }
+  const std::string before = D.Text();
+  TEditD* written =
+      SolveRelation({field(Var::Vs), field(Var::Ur), field(Var::kfa), &D}, RelationColor(6),
+                    ResidualDiameter, "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))");
+  if (D.Color() == RelationColor(6) && AllFilled({&D})) {
+    // The column has the diameter in whole millimetres at once, so that the steps after this
+    // one never read a value between two roundings. A diameter under 1 mm is refused here: the
+    // steps ahead of this relation, where the loop starts over, would stop on it, pass after
+    // pass, even once what gave it is put right.
+    const double proposed = D.ValueSI();
+    const double rounded = WholeMillimetres(proposed);
+    RefuseNoDiameter(env, rounded);
+    d.proposed = proposed;
+    D.SetValueSI(d.held.value_or(rounded));
+    written = D.Text() == before ? nullptr : &D;
+  } else {
+    d.unrounded.reset();
+  }
+  if (startOver(written)) return written;
+  DiameterToWholeMillimetres(env);
+  if (GuardedStep(env, Var::DCN, "液流强度与流型数", {Var::Ls, Var::Lw, Var::D},
+                  [&] { return PassesRule(env, n); })) {
+    d.passesRaised = true;
+    if (startOver(field(Var::DCN))) return field(Var::DCN);
+  }
+  if (GuardedStep(env, Var::Lw, "堰长与降液管宽度", {Var::kwd, Var::D},
+                  [&] { return WeirAndSideDowncomer(env); }) &&
+      startOver(field(Var::Lw))) {
+    return field(Var::Lw);
+  }
+  ActiveAreaResult area = GuardedStep(env, Var::Aa, "开孔区面积",
+                                      {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
+                                      [&] { return ActiveAreaAndDowncomers(env); });
+  if (area.passes != 0) n = area.passes;
+  if (area.restart && startOver(field(Var::Wdc))) return field(Var::Wdc);
+  if (area.noRoom || (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0))) {
+    // Beside a central downcomer the zones may cover the perforated region across: there is no
+    // area to give, and the same things to change.
+    std::string why =
+        (area.noRoom ? std::string("开孔区面积不大于零")
+                     : "开孔区面积 " + FormatShown(env.SI(Var::Aa)) + " m2 不大于零") +
+        ": 安定区、边缘区和降液管占满了塔板。请减小安定区 WsD、"
+        "边缘区 WcD、堰径比 kwdD 或流型数 DCND，或增大塔径。";
+    // Nor has it liquid on it: a head kept from this diameter would hold the next pass here
+    // (relation 6 gives the diameter from it) even once the inputs are put right.
+    for (Var v : {Var::Aa, Var::Ha, Var::Hl})
+      f.Field(v).SetText("");
+    StopImpossibleTray(env, why);
+  }
+  GuardedStep(env, Var::Hr, "降液管停留时间与压降",
+              {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
+              [&] { ResidenceAndHeadLoss(env); });
+  if (GuardedStep(env, Var::Hdf, "降液管液层高度", {Var::Hw, Var::How, Var::Hr, Var::hp},
+                  [&] { return DowncomerBackup(env); }) &&
+      startOver(field(Var::Hdf))) {
+    return field(Var::Hdf);
+  }
+  return changed;
+}
+
+double Millimetres(double metres) {
+  return RoundHalfEven(metres * 1000);
+}
+
+[[noreturn]] void NotSettling(const TEditD* changed) {
+  std::string name = changed ? FieldName(*changed) : "计算步骤";
+  throw EMathError("计算不收敛: " + name + " 反复改变，请检查输入数据");
+}
+
+// Whether a round of the loop changed a text, told without copying texts: each field's count of
+// changes, and the diameter's text itself, which relation 6 writes and the rounding writes back
+// within a round.
+class RoundChanges {
+ public:
+  void Take(const KolvaneForm& form, const TEditD& D) {
+    counts_.clear();
+    for (const TEditD* field : form.FieldsInCreationOrder())
+      counts_.push_back(field == &D ? 0 : field->TextChanges());
+    diameter_ = D.Text();
+  }
+  bool Any(const KolvaneForm& form, const TEditD& D) const {
+    size_t i = 0;
+    for (const TEditD* field : form.FieldsInCreationOrder()) {
+      if (field != &D && counts_[i] != field->TextChanges()) return true;
+      ++i;
     }
-    if (TEditD* written =
-            SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)}, RelationColor(1),
-                          ResidualProduct, "关系1: Wv = Vs × Denv")) {
-      changed = written;
-      continue;
-    }
-    if (TEditD* written =
-            SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)}, RelationColor(2),
-                          ResidualProduct, "关系2: Wl = Ls × Denl")) {
-      changed = written;
-      continue;
-    }
-    if (TEditD* written = SolveRelation(
-            {field(Var::Ls), field(Var::Vs), field(Var::Denl), field(Var::Denv), field(Var::Flv)},
-            RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)")) {
-      changed = written;
-      continue;
-    }
-    // Until the diameter is known the weir length is this estimate, and it follows the vapour
-    // flow. One left from a typo (a flow of 0, a negative weir ratio) would stop every pass
-    // ahead of the steps that compute it anew: no length is estimated again too. A flow that is
-    // no flow, as a relation computes from a typo, gives none: the relations put it right.
-    const TEditD& Lw = f.Field(Var::Lw);
-    if (AllFilled({field(Var::Vs)}) && env.SI(Var::Vs) > 0 &&
-        (Lw.Text().empty() || !AllFilled({field(Var::D)}) || !(Lw.ValueSI() > 0))) {
-      GuardedStep(env, Var::Lw, "堰长估算", {Var::Vs}, [&] {
-        SetFormula(f.Field(Var::Lw), 0.7 * Sqrt(4 * env.SI(Var::Vs) / (kPi * 1.2)));
-      });
-    }
-    GuardedStep(env, Var::How, "堰上液头", {Var::Ls, Var::Lw, Var::kwd},
-                [&] { WeirCrestAndLowerLimit(env); });
-    if (GuardedStep(env, Var::Hl, "板上液层",
-                    {Var::Vs, Var::Ls, Var::Lw, Var::D, Var::Aa, Var::Denv, Var::Denl, Var::DCN},
-                    [&] { return LiquidOnTray(env); })) {
-      changed = field(Var::Hl);
-      continue;
-    }
-    if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
-    FloodingVelocity(env);
-    if (TEditD* written =
-            SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
-                          ResidualDowncomerArea, "关系4: 降液管面积与堰径比")) {
-      changed = written;
-      continue;
-    }
-    if (TEditD* written =
-            SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
-                          ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf")) {
-      changed = written;
-      continue;
-    }
-    if (TEditD* written = SolveRelation(
-            {field(Var::Vs), field(Var::Ur), field(Var::kfa), field(Var::D)}, RelationColor(6),
-            ResidualDiameter, "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))")) {
-      changed = written;
-      // Refused at once: the steps ahead of this relation, where the loop starts over, would
-      // stop on it, pass after pass, even once what gave it is put right.
-      if (written == field(Var::D) && AllFilled({written})) {
-        RefuseNoDiameter(env, WholeMillimetres(written->ValueSI()));
+    return D.Text() != diameter_;
+  }
+
+ private:
+  std::vector<std::uint32_t> counts_;
+  std::string diameter_;
+};
+
+// The loop of the pass: rounds until one changes nothing.
+class PassLoop {
+ public:
+  PassLoop(CalcEnv& env, int& n) : env_(env), n_(n), D_(env.F(Var::D)) {}
+
+  void Run() {
+    DiameterSettling& settled = env_.diameterSettled;
+    // A later loop of the same pass (after the tray-type pass) starts where the first settled.
+    if (settled.valid) {
+      try {
+        Hold(Millimetres(settled.taken), settled.unrounded);
+        if (!d_.proposed || *d_.proposed == settled.next) return Finish();
+      } catch (const PassesRaised&) {
       }
-      continue;
+      settled = DiameterSettling{};
     }
-    DiameterToWholeMillimetres(env);
-    if (GuardedStep(env, Var::DCN, "液流强度与流型数", {Var::Ls, Var::Lw, Var::D},
-                    [&] { return PassesRule(env, n); })) {
-      changed = field(Var::DCN);
-      continue;
-    }
-    if (GuardedStep(env, Var::Lw, "堰长与降液管宽度", {Var::kwd, Var::D},
-                    [&] { return WeirAndSideDowncomer(env); })) {
-      changed = field(Var::Lw);
-      continue;
-    }
-    ActiveAreaResult area = GuardedStep(env, Var::Aa, "开孔区面积",
-                                        {Var::D, Var::Wd, Var::Ws, Var::Wc, Var::DCN, Var::kwd},
-                                        [&] { return ActiveAreaAndDowncomers(env); });
-    if (area.passes != 0) n = area.passes;
-    if (area.restart) {
-      changed = field(Var::Wdc);
-      continue;
-    }
-    if (AllFilled({field(Var::Aa)}) && !(env.SI(Var::Aa) > 0)) {
-      std::string why = "开孔区面积 " + FormatShown(env.SI(Var::Aa)) +
-                        " m2 不大于零: 安定区、边缘区和降液管占满了塔板。请减小安定区 WsD、"
-                        "边缘区 WcD、堰径比 kwdD 或流型数 DCND，或增大塔径。";
-      f.Field(Var::Aa).SetText("");
-      StopImpossibleTray(env, why);
-    }
-    GuardedStep(env, Var::Hr, "降液管停留时间与压降",
-                {Var::Ls, Var::kfa, Var::D, Var::Lw, Var::Ho, Var::HT},
-                [&] { ResidenceAndHeadLoss(env); });
-    if (!GuardedStep(env, Var::Hdf, "降液管液层高度", {Var::Hw, Var::How, Var::Hr, Var::hp},
-                     [&] { return DowncomerBackup(env); })) {
+    Free();
+    // Relation 6 computes the diameter: settle it by the rule.
+    if (d_.proposed) Search();
+    Finish();
+  }
+
+ private:
+  // Rounds until one starts nothing over and moves nothing. A value that moved within its
+  // tolerance may have moved what an earlier step read: once more, until nothing moves.
+  void Settle() {
+    int quiet = 0;
+    for (;;) {
+      if (++rounds_ > kPassMaxRestarts) NotSettling(changed_);
+      changes_.Take(env_.form, D_);
+      d_.proposed.reset();
+      d_.askedCapacityFactor = false;
+      if (TEditD* restart = LoopRound(env_, n_, d_)) {
+        changed_ = restart;
+        quiet = 0;
+        if (onRestart_) onRestart_(restart);
+        continue;
+      }
+      if (changes_.Any(env_.form, D_) && ++quiet <= kQuietRounds) continue;
       return;
     }
   }
+
+  // The loop as it goes, the diameter following relation 6, until it settles; or until it comes
+  // back to a diameter it has been at, going round a rounding step.
+  void Free() {
+    d_.held.reset();
+    d_.unrounded.reset();
+    held_ = -1;
+    std::vector<double> seen;  // whole millimetres
+    bool round = false;
+    onRestart_ = [&](TEditD* restart) {
+      if (restart == &env_.F(Var::DCN)) seen.clear();
+      if (restart != &D_ || !d_.proposed || round) return;
+      const double now = Millimetres(D_.ValueSI());
+      if (!seen.empty() && seen.back() == now) return;
+      if (std::find(seen.begin(), seen.end(), now) != seen.end()) {
+        candidate_ = std::min(now, seen.back());
+        round = true;
+        throw GoingRound{};
+      }
+      seen.push_back(now);
+    };
+    settledFreely_ = false;
+    try {
+      Settle();
+      candidate_ = d_.proposed ? Millimetres(D_.ValueSI()) : 0;
+      settledFreely_ = true;
+    } catch (const GoingRound&) {
+    }
+    onRestart_ = nullptr;
+  }
+
+  // Relation 6's diameter, whole millimetres, at the diameter `mm` held. The liquid on the tray
+  // starts at `mm` and follows relation 6's unrounded diameter until that stays: always the same
+  // way from the same start, so that the result does not depend on how the loop came here.
+  double At(double mm) {
+    if (++tried_ > kDiameterSearchSteps) NotSettling(&D_);
+    held_ = mm;
+    Hold(mm, mm / 1000);
+    for (int i = 0; i < kUnroundedFollowings; ++i) {
+      if (!d_.proposed) throw NoDiameter{};
+      const double next = *d_.proposed;
+      if (std::fabs(next - *d_.unrounded) <= kUnroundedSettled * std::fabs(next)) break;
+      Hold(mm, next);
+    }
+    if (!d_.proposed) throw NoDiameter{};
+    return Millimetres(*d_.unrounded);
+  }
+
+  void Hold(double mm, double unrounded) {
+    d_.held = mm / 1000;
+    d_.unrounded = unrounded;
+    d_.passesRaised = false;
+    Settle();
+    // More passes: another downcomer area and another diameter; the search starts again.
+    if (d_.passesRaised) throw PassesRaised{};
+  }
+
+  // The rule of WholeMillimetreDiameter.h, from where the loop settled or went round. A column
+  // of a thousand kilometres is a slip; there the loop's own end stands.
+  void Search() {
+    for (;;) {
+      if (!(candidate_ < kLargestSearchedDiameter)) {
+        if (settledFreely_) return;
+        NotSettling(&D_);
+      }
+      try {
+        const WholeMillimetreDiameter d = SettleWholeMillimetres(
+            candidate_, settledFreely_, [this](double mm) { return At(mm); });
+        if (held_ != d.taken) At(d.taken);
+        Record(d.taken, d.onStep ? RoundingStepNotice(d) : std::string());
+        return;
+      } catch (const PassesRaised&) {
+        Free();
+        if (!d_.proposed) return;
+      } catch (const NoDiameter&) {
+        return;
+      }
+    }
+  }
+
+  void Record(double taken, std::string notice) {
+    env_.diameterSettled = {true, taken / 1000, *d_.unrounded, *d_.proposed, std::move(notice)};
+  }
+
+  // What the source said of the capacity factor the loop settled with, not of one on the way;
+  // and where the diameter sat on a rounding step.
+  void Finish() {
+    if (d_.askedCapacityFactor && !env_.lastCapacityFactor.notice.empty()) {
+      MessageOnce(env_, env_.lastCapacityFactor.notice);
+    }
+    const DiameterSettling& settled = env_.diameterSettled;
+    if (settled.valid && !settled.notice.empty()) MessageOnce(env_, settled.notice);
+  }
+
+  struct GoingRound {};
+  struct PassesRaised {};
+  struct NoDiameter {};
+
+  CalcEnv& env_;
+  int& n_;
+  TEditD& D_;
+  DiameterRound d_;
+  RoundChanges changes_;
+  std::function<void(TEditD*)> onRestart_;
+  const TEditD* changed_ = nullptr;  // the field the last start over came from
+  double candidate_ = 0;             // millimetres
+  int rounds_ = 0;
+  int tried_ = 0;     // diameters held
+  double held_ = -1;  // the last of them, mm
+  bool settledFreely_ = false;
+};
+
+void RunLoop(CalcEnv& env, int& n) {
+  PassLoop(env, n).Run();
 }
 
 // The first enabled required field that is still empty, in the window's creation order.
@@ -418,6 +651,9 @@ void RunPass(CalcEnv& env) {
   env.Message(kCalcStarted);
   env.host.ProcessMessages();
 
+  // Nothing changed since the last pass ended: the diameter is where that pass settled it (the
+  // loop checks that relation 6 gives there what it gave). Otherwise it is settled anew.
+  if (!FormTextsEqual(form, env.passEndTexts)) env.diameterSettled = DiameterSettling{};
   RunLoop(env, n);
   CheckAfterLoop(env, n);
   env.host.ProcessMessages();
@@ -469,9 +705,9 @@ void ForgetLastPass(CalcEnv& env) {
   env.status = PassStatus{};
   env.failedState.clear();
   env.passesBase.clear();
-  // The capacity factor of the case before is asked again, as in a new window: otherwise the
-  // request's tolerance would leave the last digits of a case just read to what was open before.
   env.ForgetCapacityFactor();
+  env.diameterSettled = DiameterSettling{};
+  env.passEndTexts.clear();
   StatusChanged(env);
 }
 
@@ -489,6 +725,8 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   // may only say that it is due again, never that it is not.
   form.SetRecalcPending(false);
   auto endedEarly = [&](PassOutcome outcome) {
+    env.diameterSettled = DiameterSettling{};
+    env.passEndTexts.clear();
     env.status.outcome = outcome;
     env.failedState = FormTexts(form);
     form.SetRecalcPending(true);
@@ -507,6 +745,7 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   // An incomplete case may complete at the next pass (the tray-type pass fills defaults after
   // the scan), so only errors and stops are remembered.
   env.failedState.clear();
+  CopyFormTexts(form, env.passEndTexts);
   StatusChanged(env);
 }
 

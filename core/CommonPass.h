@@ -26,7 +26,24 @@ inline constexpr const char* kDowncomerFlooding = "降液管液泛!";
 // Rounds of the loop after the first while the tray-type pass keeps moving hp.
 inline constexpr int kBackupRounds = 3;
 
-// A pass that restarts this often is oscillating between two states; it ends with an error.
+// A loop that starts over this often neither settles nor goes round a rounding step of the
+// diameter; it ends with an error naming the field that changed last.
 inline constexpr int kPassMaxRestarts = 1000;
+
+// Rounds of the loop after one that started nothing over but still moved a value within its
+// tolerance; values follow one another in a few.
+inline constexpr int kQuietRounds = 10;
+
+// Above this diameter (mm) the loop takes the diameter where it settles without looking for a
+// rounding step: whole millimetres are no longer steps of a number.
+inline constexpr double kLargestSearchedDiameter = 1e9;
+
+// Diameters the loop may try while it looks for where relation 6 settles.
+inline constexpr int kDiameterSearchSteps = 30;
+
+// Held at a whole-millimetre diameter, the liquid on the tray follows relation 6's unrounded
+// diameter this many times at most, until it moves by less than this, relative.
+inline constexpr int kUnroundedFollowings = 8;
+inline constexpr double kUnroundedSettled = 2e-6;
 
 }  // namespace kolvane

@@ -112,6 +112,12 @@ ActiveAreaResult ActiveAreaAndDowncomers(CalcEnv& env) {
       return result;
     }
     double w2 = Wdc / 2 + Ws;
+    // The central downcomer and its calming zones cover the perforated region across: the
+    // strip's area has no meaning, and the tray no active area.
+    if (!(w2 < r)) {
+      result.noRoom = true;
+      return result;
+    }
     double strip = r * r * Asin(w2 / r) + w2 * Sqrt(r * r - w2 * w2);
     Aa -= (n - 1) * strip;
     if (n == 4) {

@@ -15,6 +15,9 @@ bool WeirAndSideDowncomer(CalcEnv& env);
 struct ActiveAreaResult {
   bool restart = false;
   int passes = 0;  // the rounded number of passes, 0 when the step did not run
+  // The calming zones beside the central downcomer reach past the perforated region: no active
+  // area is left, and AaD is not written.
+  bool noRoom = false;
 };
 
 // Sizes the central (more than one pass) and off-centre (four passes) downcomers, then sets AaD

@@ -22,6 +22,7 @@ void TEdit::AssignText(std::string_view text) {
 }
 
 void TEdit::AfterTextChange() {
+  ++textChanges_;
   TextChanged();
   if (OnChange) OnChange(*this);
   NotifyObserver();
@@ -30,6 +31,7 @@ void TEdit::AfterTextChange() {
 void TEdit::CopyState(const TComponent& from) {
   TControl::CopyState(from);
   const auto& other = static_cast<const TEdit&>(from);
+  if (text_ != other.text_) ++textChanges_;
   text_ = other.text_;
   readOnly_ = other.readOnly_;
   color_ = other.color_;

@@ -2,6 +2,7 @@
 // The single-line text edit and the numeric field built on it: the field keeps the number as
 // text in the shown unit and hands out SI values; its colour, read-only flag and cursor are the
 // calculation's memory of who computed it.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class TEdit : public TControl {
   const std::string& Text() const { return text_; }
   // Raises OnChange when the text really changes, whoever changes it.
   void SetText(std::string text);
+  // Counts the text's real changes: a pass tells a field it has not changed without comparing
+  // texts.
+  std::uint32_t TextChanges() const { return textChanges_; }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
   TColor Color() const { return color_; }
@@ -42,6 +46,7 @@ class TEdit : public TControl {
   void AfterTextChange();
 
   std::string text_;
+  std::uint32_t textChanges_ = 0;
   bool readOnly_ = false;
   TColor color_ = clWindow;
   TColor fontColor_ = clWindowText;

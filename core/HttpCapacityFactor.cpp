@@ -112,8 +112,10 @@ HttpCapacityFactor::~HttpCapacityFactor() = default;
 
 double HttpCapacityFactor::C20(double htMinusHl, double flv, std::string& notice) {
   notice.clear();
-  const httplib::Params params{
-      {kCapacityFactorQueryKey, FormatCapacityFactorParams(htMinusHl, flv)}};
+  std::string request = FormatCapacityFactorParams(htMinusHl, flv);
+  if (auto known = replies_.find(request); known != replies_.end()) return known->second;
+  const httplib::Params params{{kCapacityFactorQueryKey, request}};
+  ++requests_;
   const httplib::Result result = client_->Get(target_, params, httplib::Headers{});
   if (!result) {
     throw ECapacityFactorError("无法访问" + std::string(kServiceName) + " " + url_ + ": " +
@@ -129,7 +131,11 @@ double HttpCapacityFactor::C20(double htMinusHl, double flv, std::string& notice
   }
   const std::string_view reply = Trim(body);
   if (reply.empty()) throw ECapacityFactorError(std::string(kServiceName) + "返回空值");
-  if (std::optional<double> c20 = TryParseNumber(reply)) return *c20;
+  if (std::optional<double> c20 = TryParseNumber(reply)) {
+    if (replies_.size() >= kRememberedReplies) replies_.clear();
+    replies_.emplace(std::move(request), *c20);
+    return *c20;
+  }
   throw ECapacityFactorError(Shown(reply));
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/CapacityFactor.h"
 
@@ -46,18 +47,29 @@ class HttpCapacityFactor : public CapacityFactorSource {
 
   const std::string& Url() const { return url_; }
 
-  // One request per call; `notice` stays empty (the service answers with the number only).
-  // Raises ECapacityFactorError with the reply when it is not a number, with the transport's
-  // error and the endpoint when there is no answer, with the status and the reply's first line
-  // when the service refuses.
+  // One request per call, unless this source has had a number for exactly the same request
+  // (the same PARAMS text): that reply is used again, so that a case asks only for what it has
+  // not asked before and its result does not depend on what was asked before. `notice` stays
+  // empty (the service answers with the number only). Raises ECapacityFactorError with the reply
+  // when it is not a number, with the transport's error and the endpoint when there is no
+  // answer, with the status and the reply's first line when the service refuses; an error is
+  // not remembered.
   double C20(double htMinusHl, double flv, std::string& notice) override;
+
+  // Requests sent so far.
+  long long Requests() const { return requests_; }
 
  private:
   std::string url_;
-  std::string origin_;                       // scheme://host[:port]
-  std::string target_;                       // path and query, at least "/"
-  std::unique_ptr<httplib::Client> client_;  // set up once, with the time-outs
+  std::string origin_;                               // scheme://host[:port]
+  std::string target_;                               // path and query, at least "/"
+  std::unique_ptr<httplib::Client> client_;          // set up once, with the time-outs
+  std::unordered_map<std::string, double> replies_;  // by PARAMS text
+  long long requests_ = 0;
 };
+
+// The replies a source keeps; beyond this many it starts afresh.
+inline constexpr std::size_t kRememberedReplies = 4096;
 
 // The built-in correlation (SmithCapacityFactor) when `url`, blanks aside, is empty; otherwise
 // the service at `url`. Raises ECapacityFactorError for a URL HttpCapacityFactor refuses.

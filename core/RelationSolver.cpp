@@ -57,7 +57,12 @@ TEditD* SetComputed(TEditD& field, TColor colour, double tolerance, double value
   if (!IsOpen(field)) {
     double old = field.ValueSI();
     double change = old == 0 ? std::fabs(value - old) : std::fabs((value - old) / old);
-    if (change < tolerance) return nullptr;
+    if (change < tolerance) {
+      // No change that makes the pass start over, but a value of its own follows exactly: one
+      // kept from an earlier input would leave the last digits to the order of typing.
+      if (field.ReadOnly() && field.Color() == colour) field.SetValueSI(value);
+      return nullptr;
+    }
   }
   field.SetValueSI(value);
   field.SetColor(colour);
@@ -228,8 +233,9 @@ TEditD* SolveRelation(std::span<TEditD* const> members, TColor colour, RelationR
     for (size_t i = 0; i < members.size(); ++i) {
       if (!IsOpen(*members[i])) work[i] = members[i]->ValueSI();
     }
-    double start = openCount == 1 ? kSolverStart : work[static_cast<size_t>(target)];
-    double x = SolveMember(work, target, residual, start);
+    // Always from the same start, not from the member's old value: the result is then the
+    // same to the last digit whatever value the member held before.
+    double x = SolveMember(work, target, residual, kSolverStart);
     return SetComputed(field, colour, kSolverTolerance, x);
   } catch (const std::exception& e) {
     // The old value no longer follows from the inputs: it must not stay on the screen.

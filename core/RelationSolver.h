@@ -51,8 +51,10 @@ inline bool IsCalculated(const TEditD& f) {
   return (f.ReadOnly() && f.Color() != clWindow) || f.ProgramValue();
 }
 
-// Writes an SI value as computed (colour, read-only, "not allowed" cursor) unless it is within
-// the relative tolerance of the present value. Returns the field when it wrote, else nullptr.
+// Writes an SI value as computed (colour, read-only, "not allowed" cursor). Returns the field
+// when the value moved by more than the relative tolerance (the caller starts over), else
+// nullptr; within the tolerance a value this colour computed before still takes the new value's
+// text, and any other text (an input) stays as it is.
 // A value that is not finite raises EMathError: it would put "INF" or "NAN" in the field.
 TEditD* SetComputed(TEditD& field, TColor colour, double tolerance, double value);
 

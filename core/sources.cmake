@@ -17,6 +17,7 @@ set(KOLVANE_CORE_SOURCES
   CalcErrors.cpp
   PassStops.cpp
   DesignChecks.cpp
+  WholeMillimetreDiameter.cpp
   CommonPass.cpp
   TrayTypePass.cpp
   DiameterTools.cpp

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/CheckedMath.h"
 #include "core/CommonPass.h"
@@ -176,7 +177,128 @@ void FinishFloodLine(CalcEnv& env, double floodFactor, double floodedFrom) {
 
 }  // namespace
 
-void BFloodcurveClick(CalcEnv& env, DiagramData& data, FloodLineMemo* memo) {
+namespace {
+
+// The operating line's distance below the flooding line at which the damped search stops, m3/s.
+constexpr double kCrossingBand = 1e-4;
+
+// The flooding load iterated to its fixed point, not only to the line's step tolerance: the
+// root finder needs a function of L alone, not of where each iteration started.
+double SettledFloodLoad(const FloodInputs& in, const FloodConstants& k, double L, double V0,
+                        double& floodFactor) {
+  double V = V0;
+  for (int round = 0; round < 50; ++round) {
+    const double before = V;
+    V = FloodLoadWith(in, k, L, V, floodFactor);
+    if (std::fabs(V - before) <= 1e-14 * std::fabs(V)) break;
+  }
+  return V;
+}
+
+struct Crossing {
+  double L = 0, V = 0, floodFactor = 0;
+};
+
+// The damped search starts at Lmax and, while the operating line lies above the flooding line
+// there, walks down it until the two come within kCrossingBand: it ends where
+// V(L) − r·L = −kCrossingBand first holds below Lmax. That point, found by bisection and secant
+// steps on the settled line between the grid points that bracket it, in a handful of loads
+// instead of hundreds. Nothing when the crossing is not of that kind (beyond Lmax, below Lmin,
+// within the band at Lmax) or a load on the way fails: the damped search then runs as it is.
+std::optional<Crossing> CrossingInsideGrid(const FloodInputs& in, const FloodConstants& k, double r,
+                                           const DiagramData& data) {
+  auto gridD = [&](int i) {
+    return data[kFloodVapour + i] / 3600 - r * GridLiquidLoad(in.lmin, in.lmax, i);
+  };
+  // The search starts from the grid's last point, where the damped search starts.
+  if (!(gridD(kDiagramGridPoints - 1) < -kCrossingBand)) return std::nullopt;
+  int upper = kDiagramGridPoints - 1;
+  while (upper > 0 && gridD(upper - 1) < -kCrossingBand)
+    --upper;
+  if (upper == 0) return std::nullopt;
+  try {
+    double ff = 0;
+    double hiL = GridLiquidLoad(in.lmin, in.lmax, upper);
+    double loL = GridLiquidLoad(in.lmin, in.lmax, upper - 1);
+    double hiV = SettledFloodLoad(in, k, hiL, data[kFloodVapour + upper] / 3600, ff);
+    double loV = SettledFloodLoad(in, k, loL, data[kFloodVapour + upper - 1] / 3600, ff);
+    double hiG = hiV - r * hiL + kCrossingBand;  // below zero
+    double loG = loV - r * loL + kCrossingBand;  // at or above zero
+    if (!(hiG < 0 && loG >= 0)) return std::nullopt;
+    // Regula falsi with the Illinois step, bisecting when it stalls: it keeps the bracket.
+    double L = hiL, V = hiV;
+    int stalledSide = 0;
+    for (int step = 0; step < 200; ++step) {
+      double t = loG / (loG - hiG);
+      if (!(t > 0 && t < 1)) t = 0.5;
+      L = loL + t * (hiL - loL);
+      V = SettledFloodLoad(in, k, L, t < 0.5 ? loV : hiV, ff);
+      const double g = V - r * L + kCrossingBand;
+      if (g == 0 || hiL - loL <= 1e-15 * hiL) break;
+      if (g < 0) {
+        hiL = L, hiV = V, hiG = g;
+        if (stalledSide == -1) loG /= 2;
+        stalledSide = -1;
+      } else {
+        loL = L, loV = V, loG = g;
+        if (stalledSide == 1) hiG /= 2;
+        stalledSide = 1;
+      }
+      if (std::fabs(g) <= 1e-10 * std::max(1.0, std::fabs(V))) break;
+    }
+    // The damped search's last load, at its own step tolerance from the settled line, and its
+    // percent of flood; its liquid load is one damped step further on.
+    Crossing c;
+    c.V = FloodLoadWith(in, k, L, V, c.floodFactor);
+    c.L = L + 0.01 * (c.V - r * L) / (r + 2);
+    if (!std::isfinite(c.L) || !std::isfinite(c.V) || !std::isfinite(c.floodFactor))
+      return std::nullopt;
+    return c;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The search as the method gives it: damped steps along the operating line towards its crossing
+// with the flooding line; a crossing beyond Lmax makes every run overshoot and restart from Lmin.
+// A run that starts as the one before it did goes as it did, so once one does, the runs left
+// would only repeat it and are counted, not taken.
+template <class Flood>
+void DampedCrossingSearch(const FloodInputs& in, double r, double& L, double& V,
+                          const DiagramData& data, bool skipRepeatedRuns, Flood&& flood) {
+  int restarts = 0;
+  double runStart = std::numeric_limits<double>::quiet_NaN();
+  int runBegan = 0;
+  for (int step = 0; step < kFloodSearchMaxSteps; ++step) {
+    double d = V - r * L;
+    double next = L + 0.01 * d / (r + 2);
+    if (!std::isfinite(next)) break;
+    L = next;
+    if (L <= in.lmax && std::fabs(d) > kCrossingBand) {
+      flood(L, V, kFloodCrossLiquid, kFloodCrossVapour);
+      continue;
+    }
+    ++restarts;
+    if ((L <= in.lmax && data[kFloodCrossLiquid] >= 0) || restarts >= kFloodSearchMaxRestarts) {
+      break;
+    }
+    // The run about to start depends only on the load it starts from: the same load as the
+    // run before, and every run after this one ends as that run did, unless the step limit
+    // would end one of them halfway.
+    const long long runSteps = step - runBegan + 1;
+    const long long stepsLeft =
+        static_cast<long long>(kFloodSearchMaxRestarts - restarts + 1) * runSteps;
+    if (skipRepeatedRuns && SameBits(V, runStart) && step + stepsLeft < kFloodSearchMaxSteps) break;
+    runStart = V;
+    runBegan = step + 1;
+    L = in.lmin;
+    flood(L, V, kFloodCrossLiquid, kFloodCrossVapour);
+  }
+}
+
+}  // namespace
+
+void BFloodcurveClick(CalcEnv& env, DiagramData& data, FloodLineMemo* memo, CrossingSearch search) {
   env.resultsValid = false;
   if (!AllFilled(env, kFloodLineInputs)) {
     // Missing inputs keep the last line and still let the weeping line and the drawing run.
@@ -223,25 +345,18 @@ void BFloodcurveClick(CalcEnv& env, DiagramData& data, FloodLineMemo* memo) {
     flood(L, r * L, kGridLiquid + i, kFloodVapour + i);
   }
 
-  // Damped steps along the operating line towards its crossing with the flooding line; a
-  // crossing beyond Lmax makes every run overshoot and restart from Lmin.
+  // Where the crossing lies inside the grid, it is found by a root finder on the line as the
+  // damped search below would end on it; otherwise the damped search runs, with runs beyond Lmax
+  // that repeat the last one left out.
   double L = in.lmax;
-  int restarts = 0;
-  for (int step = 0; step < kFloodSearchMaxSteps; ++step) {
-    double d = V - r * L;
-    double next = L + 0.01 * d / (r + 2);
-    if (!std::isfinite(next)) break;
-    L = next;
-    if (L <= in.lmax && std::fabs(d) > 1e-4) {
-      flood(L, V, kFloodCrossLiquid, kFloodCrossVapour);
-      continue;
-    }
-    ++restarts;
-    if ((L <= in.lmax && data[kFloodCrossLiquid] >= 0) || restarts >= kFloodSearchMaxRestarts) {
-      break;
-    }
-    L = in.lmin;
-    flood(L, V, kFloodCrossLiquid, kFloodCrossVapour);
+  std::optional<Crossing> found;
+  if (search == CrossingSearch::Fast) found = CrossingInsideGrid(in, constants, r, data);
+  if (found) {
+    L = found->L;
+    V = found->V;
+    floodFactor = found->floodFactor;
+  } else {
+    DampedCrossingSearch(in, r, L, V, data, search == CrossingSearch::Fast, flood);
   }
   data[kFloodCrossLiquid] = 3600 * L;
   data[kFloodCrossVapour] = 3600 * V;

@@ -54,7 +54,14 @@ struct FloodLineMemo {
 // resets weepPointIndex. FaFD gets the percent of flood of the last step taken, written once. With
 // inputs missing nothing is computed and resultsValid ends true. With a memo of the same inputs
 // the line is taken from it, with the same writes, messages and fields.
-void BFloodcurveClick(CalcEnv& env, DiagramData& data, FloodLineMemo* memo = nullptr);
+// How the crossing with the operating line is found: by a root finder where it lies inside the
+// grid, and elsewhere by the method's damped steps without the runs that only repeat the one
+// before; or by the damped steps alone, every run taken. The two end within the damped search's
+// band of the same point, at the same point when the crossing lies beyond the grid; the second
+// is there to compare with.
+enum class CrossingSearch { Fast, DampedOnly };
+void BFloodcurveClick(CalcEnv& env, DiagramData& data, FloodLineMemo* memo = nullptr,
+                      CrossingSearch search = CrossingSearch::Fast);
 
 // The fields the flooding line is computed from: without any of them the line is not drawn, and a
 // fault in it names the one at fault among them.

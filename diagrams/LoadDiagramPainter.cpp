@@ -11,8 +11,6 @@ namespace kolvane {
 
 namespace {
 
-using chart::PenStyle;
-
 bool GridOn(const CalcEnv& env, std::string_view key) {
   return env.settings.DefaultValue(key) == "有";
 }
@@ -37,9 +35,12 @@ void LoadDiagramPainter::LoadDiagramPaint() {
 }
 
 void LoadDiagramPainter::BLoadMapClick() {
-  LoadDiagramPlot plot = PlanLoadDiagram(env_, data_);
-  BTrayDiagramClick(graph_, plan_, env_.layout, RoundedPasses(env_.SI(Var::DCN)));
-  DrawDiagram(plot);
+  plot_ = PlanLoadDiagram(env_, data_);
+  grids_ = {GridOn(env_, "垂直珊格"), GridOn(env_, "水平珊格")};
+  trayLayout_ = env_.layout;
+  passes_ = RoundedPasses(env_.SI(Var::DCN));
+  BTrayDiagramClick(graph_, plan_, trayLayout_, passes_);
+  layout_ = DrawLoadDiagram(graph_, diagram_, *plot_, grids_);
   drawn_ = planDrawn_ = true;
   markedOutOfDate_ = planMarked_ = false;
 }
@@ -64,61 +65,16 @@ bool LoadDiagramPainter::MarkOutOfDate() {
   return marked;
 }
 
-void LoadDiagramPainter::DrawDiagram(const LoadDiagramPlot& plot) {
-  chart::XyGraph& g = graph_;
-  chart::ChartSurface& s = diagram_;
-  const OperatingLine& op = plot.operating;
-  g.GraphBegin(s, kDiagramBackground, kDiagramForeground, 1.0);
-  g.GraphArea(0, 100, 5, 100, 80, 20, 40, 40, true);
-  g.w0 = 4;
-  g.GraphXAxis(clBlue, "Ls(m3/h)", 0, 0, plot.xMax, plot.xStep, 5, GridOn(env_, "垂直珊格"), false,
-               true, 1);
-  g.h0 = 20;
-  g.GraphYAxis(clBlue, "Vs(m3/h)", 5, 0, plot.yMax, plot.yStep, 5, GridOn(env_, "水平珊格"), false,
-               true, 0);
-  s.font.size = 9;
-  g.GraphTitle(clRed, plot.title);
-  s.font.name = "宋体";
-  s.pen = {clRed, PenStyle::Solid, 1};
+void LoadDiagramPainter::DrawDiagramOn(chart::ChartSurface& surface) const {
+  if (!plot_) return;
+  chart::XyGraph graph;
+  DrawLoadDiagram(graph, surface, *plot_, grids_);
+}
 
-  // Lower liquid limit, the flooding line, the upper liquid limit.
-  g.GraphMoveTo(plot.flood[0].L, plot.flood[0].V);
-  g.GraphLineTo(plot.weep[0].L, plot.weep[0].V);
-  s.font.size = 10;
-  g.GraphText(clRed, kFloodLineLabel, 0, plot.floodLabel.L, plot.floodLabel.V, -1, 0);
-  g.GraphMoveTo(plot.flood[0].L, plot.flood[0].V);
-  for (const DiagramPoint& p : plot.flood) {
-    g.GraphLineTo(p.L, p.V);
-    g.GraphMarkerHere(1, 1, 1);
-  }
-  g.GraphLineTo(plot.weep.back().L, plot.weep.back().V);
-
-  g.GraphText(clRed, kWeepLineLabel, 0, plot.weepLabel.L, plot.weepLabel.V, 1, 0);
-  g.GraphMoveTo(plot.weep[0].L, plot.weep[0].V);
-  for (const DiagramPoint& p : plot.weep) {
-    g.GraphLineTo(p.L, p.V);
-    g.GraphMarkerHere(1, 1, 1);
-  }
-
-  g.GraphText(clRed, kEntrainmentLineLabel, 0, plot.entrainmentLabel.L, plot.entrainmentLabel.V, 1,
-              0);
-  g.GraphFunction(20, plot.entrainment, plot.entrainmentFrom, plot.entrainmentTo);
-
-  g.GraphMarker(1, 0, 1, op.upper.L, op.upper.V);
-  if (op.dottedExtension) {
-    s.pen.style = PenStyle::Dot;
-    g.GraphMoveTo(op.upper.L, op.upper.V);
-    g.GraphLineTo(op.floodCrossing.L, op.floodCrossing.V);
-    g.GraphMarker(1, 0, 1, op.floodCrossing.L, op.floodCrossing.V);
-    s.pen.style = PenStyle::Solid;
-  }
-  g.GraphMarker(1, 0, 1, op.lower.L, op.lower.V);
-  g.GraphText(clRed, kOperatingLineLabel, -1, op.design.L, op.design.V, 0, 0);
-  g.GraphMarker(1, 0, 2, op.design.L, op.design.V);
-  g.GraphMoveTo(op.lower.L, op.lower.V);
-  g.GraphLineTo(op.upper.L, op.upper.V);
-  if (op.hasWeepPoint) g.GraphMarker(3, 0, 2, op.weepPoint.L, op.weepPoint.V);
-  g.GraphFlush();
+void LoadDiagramPainter::DrawPlanOn(chart::ChartSurface& surface) const {
+  if (!plot_) return;
+  chart::XyGraph graph;
+  BTrayDiagramClick(graph, surface, trayLayout_, passes_);
 }
 
 void LoadDiagramPainter::LoadDiagramMouseDown(chart::MouseButton button, unsigned shift, int x,

@@ -1,7 +1,7 @@
 #pragma once
 // The load performance diagram and the tray plan on their two surfaces: recomputes the lines at
 // every paint, draws both pictures, and gives the mouse read-out. The window shows the surfaces;
-// the command line writes them to files.
+// the command line writes them to files; the report draws the same pictures again on its pages.
 #include <optional>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "core/Calculation.h"
 #include "diagrams/DiagramData.h"
 #include "diagrams/LoadDiagram.h"
+#include "diagrams/LoadDiagramDrawing.h"
 
 namespace kolvane {
 
@@ -45,12 +46,23 @@ class LoadDiagramPainter {
   chart::XyGraph& Graph() { return graph_; }
   // Whether the diagram surface shows a drawing (it keeps the last one otherwise).
   bool Drawn() const { return drawn_; }
+  // The labels and markers of the diagram as drawn last.
+  const DiagramLayout& Layout() const { return layout_; }
+
+  // The last drawing again, on a surface of the diagram's or the plan's size that may draw
+  // through a painter onto a page; nothing before the first drawing.
+  void DrawDiagramOn(chart::ChartSurface& surface) const;
+  void DrawPlanOn(chart::ChartSurface& surface) const;
 
  private:
-  void DrawDiagram(const LoadDiagramPlot& plot);
-
   CalcEnv& env_;
   DiagramData data_;
+  // What the last drawing was drawn from.
+  std::optional<LoadDiagramPlot> plot_;
+  DiagramGrids grids_;
+  TrayLayoutMM trayLayout_;
+  int passes_ = 1;
+  DiagramLayout layout_;
   chart::XyGraph graph_;
   chart::ChartSurface diagram_{kLoadDiagramWidth, kLoadDiagramHeight};
   chart::ChartSurface plan_;

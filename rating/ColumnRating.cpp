@@ -57,18 +57,9 @@ bool FixDiameter(KolvaneForm& form, bool& floodResult) {
 }
 
 StageState StateOf(PassOutcome outcome) {
-  switch (outcome) {
-    case PassOutcome::Succeeded:
-      return StageState::Done;
-    case PassOutcome::Stopped:
-      return StageState::Stopped;
-    case PassOutcome::Failed:
-      return StageState::Failed;
-    case PassOutcome::Incomplete:
-    case PassOutcome::NotRun:
-      return StageState::Incomplete;
-  }
-  return StageState::Failed;  // not reached; -Wswitch names an outcome missing above
+  constexpr StageState kStates[] = {StageState::Done, StageState::Incomplete, StageState::Stopped,
+                                    StageState::Failed};
+  return kStates[static_cast<int>(study::EndOf(outcome))];
 }
 
 void CollectResults(const KolvaneForm& form, StageResult& r) {
@@ -98,13 +89,13 @@ void Govern(int& stage, double& highest, const StageResult& r, double value) {
 const char* StateName(StageState state) {
   switch (state) {
     case StageState::Done:
-      return "done";
+      return study::EndName(study::CaseEnd::Done);
     case StageState::Stopped:
-      return "stopped";
+      return study::EndName(study::CaseEnd::Stopped);
     case StageState::Incomplete:
-      return "incomplete";
+      return study::EndName(study::CaseEnd::Incomplete);
     case StageState::Failed:
-      return "error";
+      return study::EndName(study::CaseEnd::Error);
     case StageState::NotRated:
       return "not rated";
   }

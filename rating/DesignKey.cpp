@@ -6,6 +6,7 @@
 #include "core/Calculation.h"
 #include "core/KolvaneForm.h"
 #include "core/RelationSolver.h"
+#include "settings/ReportSettings.h"
 #include "settings/UnitParams.h"
 
 namespace kolvane::rating {
@@ -60,6 +61,8 @@ DesignKey KeyOfDesign(const KolvaneForm& form, const TFormParams& settings) {
   for (const TValueList* list : {&settings.DSVL(), &settings.DefHT(), &settings.BlockVL(),
                                  &settings.VTVL(), &settings.DefaultVL()}) {
     for (const TValueRow& row : list->Rows()) {
+      // How the report reads changes no result.
+      if (IsReportRow(list->Name(), row.key)) continue;
       key.items.push_back({list->Name() + "." + row.key, "设置 " + list->Caption() + " " + row.key,
                            false, 0, row.value});
     }

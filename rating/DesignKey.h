@@ -27,8 +27,8 @@ struct DesignKey {
 
 // The key of the case as the form holds it now. Results a relation or formula computed are left
 // out (each stage computes its own), as are the stages' five loads, the units shown and the
-// descriptive texts. The diameter counts whether typed or computed; with a diameter, the percent
-// of flood and the vapour velocity do not (the rating computes them).
+// descriptive texts, and the report's own settings. The diameter counts whether typed or computed;
+// with a diameter, the percent of flood and the vapour velocity do not (the rating computes them).
 DesignKey KeyOfDesign(const KolvaneForm& form, const TFormParams& settings);
 
 // What changed from `rated` to `now` in the user's words, such as "板间距 HT", or empty when

@@ -139,6 +139,10 @@ std::string StatusText(const StageResult& r) {
 }
 
 std::vector<std::string> SectionLines(const ColumnRating& rating) {
+  return SectionLines(rating, Cell);
+}
+
+std::vector<std::string> SectionLines(const ColumnRating& rating, const CellText& number) {
   const SectionResult& s = rating.section;
   std::vector<std::string> lines;
   auto governing = [&](const char* what, int stage, Quantity q) {
@@ -149,7 +153,7 @@ std::vector<std::string> SectionLines(const ColumnRating& rating) {
     }
     const QuantityDef& def = kQuantities[static_cast<int>(q)];
     lines.push_back(std::string(what) + ": 第 " + std::to_string(stage) + " 级, " +
-                    Cell(QuantityValue(*r, q), def.decimals) + " " + def.unit);
+                    number(QuantityValue(*r, q), def.decimals) + " " + def.unit);
   };
   governing("泛点率最高", s.governing.percentFlood, Quantity::PercentFlood);
   governing("降液管液泛率最高", s.governing.downcomerFlood, Quantity::DowncomerFlood);
@@ -158,8 +162,8 @@ std::vector<std::string> SectionLines(const ColumnRating& rating) {
   lines.push_back("数值相同时取级号小者");
   lines.push_back("校核未通过或未完成的级: " + std::to_string(s.failing) + " / " +
                   std::to_string(s.rated) + " 级 (未校核 " + std::to_string(s.notRated) + " 级)");
-  std::string drop = "全段压降: " + FormatFixed(s.pressureDropKPa, 2) + " kPa, " +
-                     FormatFixed(s.pressureDropMm, 0) + " mm液柱 (" + std::to_string(s.done) +
+  std::string drop = "全段压降: " + number(s.pressureDropKPa, 2) + " kPa, " +
+                     number(s.pressureDropMm, 0) + " mm液柱 (" + std::to_string(s.done) +
                      " 块塔板之和";
   drop += s.pressureDropComplete ? ")" : ", 不含中止或未完成的级)";
   lines.push_back(drop);

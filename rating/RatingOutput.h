@@ -2,6 +2,7 @@
 // A column rating as the command line prints it and the window shows and exports it: the
 // quantities of a stage's row, which cells fail, the section's lines, and the table, CSV and
 // JSON texts.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
@@ -48,8 +49,13 @@ int GoverningStage(const Governing& governing, Quantity q);
 
 // "完成", "中止: <why>", "未校核: <why>" ...
 std::string StatusText(const StageResult& r);
-// The section's results in plain words, one a line.
+// How a number is written: its value and the decimals its column shows it with.
+using CellText = std::function<std::string(double value, int decimals)>;
+
+// The section's results in plain words, one a line; numbers with their columns' decimals, or
+// as `number` writes them.
 std::vector<std::string> SectionLines(const ColumnRating& rating);
+std::vector<std::string> SectionLines(const ColumnRating& rating, const CellText& number);
 
 void PrintRatingTable(const ColumnRating& rating, std::ostream& out);
 std::string RatingCsv(const ColumnRating& rating);

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "rating/DesignKey.h"
 #include "rating/RatingOutput.h"
+#include "report/ReportNumbers.h"
 
 namespace kolvane::rating {
 
@@ -18,26 +19,30 @@ bool InReport(Quantity q) {
   return q != Quantity::Vapour && q != Quantity::Liquid;
 }
 
-void AppendHeading(const ColumnRating& rating, report::Report& report) {
-  const RatingDesign& d = rating.design;
+void AppendHeading(const ColumnRating& rating, int digits, report::Report& report) {
   report.push_back({});
   report.push_back({"全塔校核", 22, true});
-  report.push_back({"塔 " + rating.column + ", 剖面 " + rating.file + ", " + d.trayType +
-                    ", 塔径 " + FormatFixed(1000 * d.diameter, 0) + " mm"});
+  report.push_back({RatingHeadLine(rating, digits)});
 }
 
 }  // namespace
 
-void AppendOutOfDateRating(const ColumnRating& rating, const std::string& change,
+void AppendOutOfDateRating(const ColumnRating& rating, const std::string& change, int digits,
                            report::Report& report) {
-  AppendHeading(rating, report);
+  AppendHeading(rating, digits, report);
   report.push_back({RatingOutOfDate(change)});
   report.push_back({"全塔校核的结果未列入报表"});
 }
 
-void AppendRatingReport(const ColumnRating& rating, report::Report& report) {
+std::string RatingHeadLine(const ColumnRating& rating, int digits) {
   const RatingDesign& d = rating.design;
-  AppendHeading(rating, report);
+  return "塔 " + rating.column + ", 剖面 " + rating.file + ", " + d.trayType + ", 塔径 " +
+         report::FormatSignificant(1000 * d.diameter, digits) + " mm";
+}
+
+void AppendRatingReport(const ColumnRating& rating, int digits, report::Report& report) {
+  const RatingDesign& d = rating.design;
+  AppendHeading(rating, digits, report);
   for (const std::string& notice : d.notices)
     report.push_back({notice});
   std::string head = report::FitGbk("级", kStageWidth);
@@ -54,14 +59,15 @@ void AppendRatingReport(const ColumnRating& rating, report::Report& report) {
     for (const QuantityDef& def : Quantities()) {
       if (!InReport(def.quantity)) continue;
       const double v = QuantityValue(r, def.quantity);
-      std::string cell = std::isnan(v) ? "-" : FormatFixed(v, def.decimals);
+      std::string cell = std::isnan(v) ? "-" : report::FormatSignificant(v, digits);
       if (QuantityFails(r, def.quantity, rating.residenceMin)) cell += " *";
       line += report::FitGbk(cell, kCellWidth + 4);
     }
     report.push_back({line + StatusText(r)});
   }
   report.push_back({"* 超出设计限值"});
-  for (const std::string& line : SectionLines(rating))
+  for (const std::string& line : SectionLines(
+           rating, [digits](double v, int) { return report::FormatSignificant(v, digits); }))
     report.push_back({line});
 }
 

@@ -10,6 +10,7 @@
 #include "core/RelationSolver.h"
 #include "links/LinkedLoads.h"
 #include "rating/RatingReport.h"
+#include "settings/ReportSettings.h"
 #include "settings/UnitParams.h"
 
 namespace kolvane::rating {
@@ -109,9 +110,9 @@ void RatingSession::AppendToReport(report::Report& report) const {
   if (!result_) return;
   const std::string change = DesignChange();
   if (change.empty())
-    AppendRatingReport(*result_, report);
+    AppendRatingReport(*result_, SignificantFiguresSetting(params_), report);
   else
-    AppendOutOfDateRating(*result_, change, report);
+    AppendOutOfDateRating(*result_, change, SignificantFiguresSetting(params_), report);
 }
 
 void RatingSession::StageMadeMainCase() {

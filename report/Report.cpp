@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/VariableCatalogue.h"
 #include "report/GbkText.h"
+#include "report/ReportFields.h"
 
 namespace kolvane::report {
 
@@ -82,34 +83,21 @@ void AppendDesignChecks(Report& report, const std::vector<std::string>& checks) 
 }
 
 void AppendChoiceLine(const KolvaneForm& form, Report& report, const TComboBox& box) {
+  report.push_back({std::string(kIndent, ' ') + PadRight(ChoiceCaption(form, box), kLabelWidth) +
+                    PadRight(box.Text(), kUnitWidth)});
+}
+
+}  // namespace
+
+std::string ChoiceCaption(const KolvaneForm& form, const TComboBox& box) {
   std::string caption;
   for (const ChoiceListDef& def : ChoiceLists()) {
     if (def.name != box.Name()) continue;
     const auto* label = form.Find<TLabel>(def.labelName);
     caption = label ? label->Caption() : std::string(def.caption);
   }
-  report.push_back({std::string(kIndent, ' ') + PadRight(caption, kLabelWidth) +
-                    PadRight(box.Text(), kUnitWidth)});
+  return caption;
 }
-
-constexpr std::string_view kProjectFields[] = {"OBJNameD", "OBJProcD", "DeviceNameD", "DeviceNoD",
-                                               "OBJNoteD"};
-constexpr std::string_view kVapourFields[] = {"DenvD", "VsD", "WvD", "kbD"};
-constexpr std::string_view kLiquidFields[] = {"DenlD", "SlD", "LsD", "WlD"};
-constexpr std::string_view kPassesField[] = {"DCND"};
-constexpr std::string_view kStructureFields[] = {"HTD", "WsD",  "WcD", "kfD", "UfD",
-                                                 "UrD", "FlvD", "HrD", "HdfD"};
-constexpr std::string_view kDiameterField[] = {"DD"};
-constexpr std::string_view kDowncomerFields[] = {"TaoD", "LMaxD", "FallD"};
-constexpr std::string_view kLimitFields[] = {"OsUD", "OsDD"};
-constexpr std::string_view kWeirFields[] = {"kwdD", "HwD",  "HnD",  "HoD", "LwD",
-                                            "WdD",  "WdcD", "Wd1D", "l1D", "kfaD",
-                                            "AaD",  "HowD", "HaD",  "HlD", "LMinD"};
-constexpr std::string_view kPanelsField[] = {"nbD"};
-constexpr std::string_view kTrayFields[] = {"DoD", "ktdD", "TTD", "tD",  "nD", "koaD",
-                                            "F1D", "UoD",  "FoD", "HdD", "hpD"};
-
-}  // namespace
 
 size_t GbkWidth(std::string_view utf8) {
   if (IsAscii(utf8)) return utf8.size();

@@ -48,6 +48,9 @@ std::string FormatFieldLine(std::string_view label, std::string_view value, std:
 void AppendFieldLines(const TForm& form, Report& report, std::span<const std::string_view> fields,
                       int decimals);
 
+// The caption of a choice list (塔板类型, 排孔方式, 浮阀类型) as its label on the form shows it.
+std::string ChoiceCaption(const KolvaneForm& form, const TComboBox& box);
+
 // The whole report of the case, in the order the report is read. While `status` is out of date
 // the report opens with a bold notice and its reason; after a pass that succeeded its design
 // checks follow the results.

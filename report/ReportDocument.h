@@ -1,7 +1,7 @@
 #pragma once
 // The report as a Qt text document, in 宋体 (or the CJK font that stands in for it where 宋体 is
-// missing), and that document with its pictures as an A4 PDF. QtGui only: the report itself
-// (Report.h) stays free of Qt.
+// missing), as the report page shows it. QtGui only: the report itself (Report.h) stays free of
+// Qt.
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
@@ -29,19 +29,12 @@ void FillDocument(QTextDocument& document, const Report& report);
 // A document of its own holding the report, in ReportFont.
 std::unique_ptr<QTextDocument> ReportDocument(const Report& report);
 
-// The report on A4 portrait pages, followed by the load performance diagram and the tray plan,
-// each under its heading and at one picture pixel to a 96-dpi pixel. A null picture (the case
-// did not complete) is left out with its heading.
-QByteArray ReportPdf(const QTextDocument& report, const QImage& diagram, const QImage& plan);
-
-// The load performance diagram alone on an A4 landscape page, as large as whole multiples of
-// its pixels allow.
+// A picture alone on an A4 landscape page, as large as whole multiples of its pixels allow (the
+// column rating's chart as the page exports it; the printed report draws its pictures as lines).
 QByteArray DiagramPdf(const QImage& diagram);
 
 // The same written to a file, which is replaced only once the new one is complete; EFileError
 // when it cannot be written.
-void WriteReportPdf(const QTextDocument& report, const QImage& diagram, const QImage& plan,
-                    const std::filesystem::path& file);
 void WriteDiagramPdf(const QImage& diagram, const std::filesystem::path& file);
 
 }  // namespace kolvane::report

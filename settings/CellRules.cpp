@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "settings/ReportSettings.h"
 
 namespace kolvane {
 
@@ -41,6 +42,9 @@ constexpr CellRule kCellRules[] = {
     {"DefaultVL", "斜孔梯形浮阀动能因子", 0, false, 100, true, false},
     // The foaming derating of the correlations beside the method; 1 for a clean system.
     {"DefaultVL", "系统因子", 0, false, 1, true, false},
+    // Significant figures of the printed report's numbers.
+    {"DefaultVL", kSignificantFiguresKey, kMinSignificantFigures, true, kMaxSignificantFigures,
+     true, true},
 };
 
 std::string RangeText(const CellRule& r) {
@@ -61,6 +65,10 @@ bool InRange(const CellRule& r, double x) {
 
 std::span<const CellRule> CellRules() {
   return kCellRules;
+}
+
+bool HoldsText(std::string_view list, std::string_view key) {
+  return IsSignOffRow(list, key);
 }
 
 bool RowsAreOptional(std::string_view list) {

@@ -31,6 +31,10 @@ std::span<const CellRule> CellRules();
 // "无") and for lists nothing checks (VTVL is neither stored nor read by the calculation).
 const CellRule* FindCellRule(std::string_view list, std::string_view key);
 
+// True for a row that holds free text (the names of the report's sign-off block): it is read
+// from the file although its built-in value is blank, as a heading row's is.
+bool HoldsText(std::string_view list, std::string_view key);
+
 // True for a diameter table: its rows are the user's choice, so a blank cell is no fault and the
 // file's section, when there, holds every row.
 bool RowsAreOptional(std::string_view list);

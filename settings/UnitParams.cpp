@@ -2,6 +2,7 @@
 
 #include "settings/CellRules.h"
 #include "settings/GbkIniFile.h"
+#include "settings/ReportSettings.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -121,7 +122,12 @@ TFormParams::TFormParams(fs::path settingsFile)
                   {"梯形导向浮阀动能因子", "15"},
                   {"斜孔梯形浮阀动能因子", "15"},
                   {"关联式对比", ""},
-                  {"系统因子", "1.00"}}) {
+                  {"系统因子", "1.00"},
+                  {kReportSettingsHeading, ""},
+                  {kSignificantFiguresKey, "4"},
+                  {kSignOffKeys[0], ""},
+                  {kSignOffKeys[1], ""},
+                  {kSignOffKeys[2], ""}}) {
   try {
     Load();
   } catch (const std::exception& e) {
@@ -175,7 +181,7 @@ void TFormParams::Load() {
     if (rowsChosen && ini.GetSectionSize(section) < 0) continue;
     for (std::size_t i = 0; i < list->RowCount(); ++i) {
       const std::string& builtIn = list->BuiltInValue(i);
-      if (IsBlank(builtIn)) continue;
+      if (IsBlank(builtIn) && !HoldsText(list->Name(), list->Rows()[i].key)) continue;
       const char* stored = ini.GetValue(section, list->Rows()[i].key.c_str(), nullptr);
       if (!stored && !rowsChosen) continue;
       list->SetValue(i, stored ? stored : "");

@@ -80,7 +80,8 @@ class TFormParams : public SettingsSource {
   // the file's entry. A DefaultVL key the file lacks keeps its built-in value; a diameter table
   // whose section is there takes the rows the file has (a missing key leaves its row empty),
   // one whose section is missing keeps its built-in rows. A cell that breaks its CellRule gets
-  // its built-in value and a line in LoadError(). Heading rows and VTVL are never read;
+  // its built-in value and a line in LoadError(). Heading rows and VTVL are never read (rows of
+  // free text are, see HoldsText);
   // CapacityFactorURL is. No file: nothing changes. A file that cannot be read or decoded
   // raises EFileError and changes nothing.
   void Load();

@@ -3,6 +3,7 @@ set(KOLVANE_SETTINGS_SOURCES
   ValueList.cpp
   UnitParams.cpp
   CellRules.cpp
+  ReportSettings.cpp
   GbkIniFile.cpp
 )
 list(TRANSFORM KOLVANE_SETTINGS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

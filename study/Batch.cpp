@@ -21,6 +21,13 @@ namespace {
 
 enum class Tally { Done, Unfinished, Error };
 
+// The summary counts a stop and an incomplete case together.
+Tally TallyOf(CaseEnd end) {
+  return end == CaseEnd::Done    ? Tally::Done
+         : end == CaseEnd::Error ? Tally::Error
+                                 : Tally::Unfinished;
+}
+
 // Room for a record of every field, so that writing one seldom grows the text.
 constexpr size_t kRecordBytes = 16 * 1024;
 
@@ -80,17 +87,7 @@ class CaseWorker {
     const bool drawn = run.Status().outcome == PassOutcome::Succeeded;
     AppendRecord(options_.format, c.id, c.line, form_, host.Boxes(), run.Status(),
                  drawn ? &lines.Data() : nullptr, out);
-    switch (run.Status().outcome) {
-      case PassOutcome::Succeeded:
-        return Tally::Done;
-      case PassOutcome::Failed:
-        return Tally::Error;
-      case PassOutcome::Stopped:
-      case PassOutcome::Incomplete:
-      case PassOutcome::NotRun:
-        return Tally::Unfinished;
-    }
-    return Tally::Error;
+    return TallyOf(EndOf(run.Status().outcome));
   }
 
   const TFormParams& params_;

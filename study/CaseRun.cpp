@@ -70,33 +70,29 @@ std::string ResultState(const KolvaneForm& form, const TEditD& f, const PassStat
   return state;
 }
 
-const char* OutcomeName(PassOutcome outcome) {
+CaseEnd EndOf(PassOutcome outcome) {
   switch (outcome) {
     case PassOutcome::Succeeded:
-      return "done";
+      return CaseEnd::Done;
     case PassOutcome::Stopped:
-      return "stopped";
+      return CaseEnd::Stopped;
     case PassOutcome::Failed:
-      return "error";
+      return CaseEnd::Error;
     case PassOutcome::Incomplete:
     case PassOutcome::NotRun:  // no results at all: the case did not complete
-      return "incomplete";
+      return CaseEnd::Incomplete;
   }
-  return "error";  // not reached; -Wswitch names an outcome missing above
+  return CaseEnd::Error;  // not reached; -Wswitch names an outcome missing above
 }
 
-int ExitStatus(PassOutcome outcome) {
-  switch (outcome) {
-    case PassOutcome::Succeeded:
-      return 0;
-    case PassOutcome::Failed:
-      return 1;
-    case PassOutcome::Incomplete:
-    case PassOutcome::Stopped:
-    case PassOutcome::NotRun:
-      return 2;
-  }
-  return 1;  // not reached; -Wswitch names an outcome missing above
+const char* EndName(CaseEnd end) {
+  static constexpr const char* kNames[] = {"done", "incomplete", "stopped", "error"};
+  return kNames[static_cast<int>(end)];
+}
+
+int ExitStatus(CaseEnd end) {
+  static constexpr int kStatuses[] = {0, 2, 2, 1};
+  return kStatuses[static_cast<int>(end)];
 }
 
 TypedStep ParseTypedStep(KolvaneForm& form, const std::string& assignment) {

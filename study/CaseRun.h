@@ -43,10 +43,20 @@ inline Settling SettlingOf(const CaseBase& base, int passes = 0) {
   return SettlingOf(!base.project.empty(), passes);
 }
 
+// How a case ended, as every runner names and counts it: the one reading of a pass's outcome.
+enum class CaseEnd { Done, Incomplete, Stopped, Error };
+// No pass at all counts as a case that did not complete.
+CaseEnd EndOf(PassOutcome outcome);
 // "done", "incomplete", "stopped" or "error".
-const char* OutcomeName(PassOutcome outcome);
+const char* EndName(CaseEnd end);
+inline const char* OutcomeName(PassOutcome outcome) {
+  return EndName(EndOf(outcome));
+}
 // 0 done, 1 error, 2 the calculation stopped or did not complete.
-int ExitStatus(PassOutcome outcome);
+int ExitStatus(CaseEnd end);
+inline int ExitStatus(PassOutcome outcome) {
+  return ExitStatus(EndOf(outcome));
+}
 
 // The state a field's colour tells: input, empty, relation N, computed, raised or disabled.
 std::string FieldState(const KolvaneForm& form, const TEditD& field);

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 # One test opens the saved report in LibreOffice, as an engineer's word processor would; another
 # formats numbers under a German locale, where the decimal separator is a comma.
-bash tools/install-packages.sh --no-install-recommends libreoffice-writer-nogui locales
+bash tools/install-packages.sh --no-install-recommends libreoffice-writer-nogui locales poppler-utils
 if ! locale -a | grep -qix 'de_DE.utf-\?8'; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo

@@ -30,7 +30,9 @@
 #include "links/SimulatorLinks.h"
 #include "rating/RatingChart.h"
 #include "rating/RatingOutput.h"
+#include "rating/RatingPrintout.h"
 #include "rating/RatingReport.h"
+#include "settings/ReportSettings.h"
 #include "settings/UnitParams.h"
 
 namespace kolvane::ui {
@@ -479,6 +481,13 @@ void ColumnRatingPage::PrintChart() {
 
 void ColumnRatingPage::AppendToReport(report::Report& report) const {
   session_.AppendToReport(report);
+}
+
+void ColumnRatingPage::AppendToPrintedReport(std::vector<report::PrintedSection>& sections) const {
+  if (const ColumnRating* result = session_.Result()) {
+    sections.push_back(rating::RatingPrintout(*result, session_.DesignChange(),
+                                              SignificantFiguresSetting(env_.settings)));
+  }
 }
 
 }  // namespace kolvane::ui

@@ -18,6 +18,7 @@
 #include "links/TrayProfile.h"
 #include "rating/ColumnRating.h"
 #include "rating/RatingSession.h"
+#include "report/PrintedReport.h"
 #include "report/Report.h"
 
 class QComboBox;
@@ -72,6 +73,8 @@ class ColumnRatingPage : public QWidget {
   // The report's section of the last rating; nothing before one ran. A rating of a design the
   // window no longer holds gives no numbers, only the heading and why.
   void AppendToReport(report::Report& report) const;
+  // The rating's pages of the printed report, when a rating ran: the same rule.
+  void AppendToPrintedReport(std::vector<report::PrintedSection>& sections) const;
   // What changed in the window's case since the last rating ran, in the user's words; empty
   // while the rating is the rating of the case (or none ran).
   std::string DesignChange() const;

@@ -3,8 +3,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "report/CaseReportPdf.h"
 #include "report/ReportDocument.h"
 #include "report/ReportFiles.h"
+#include "report/ReportPages.h"
 
 namespace kolvane::ui {
 
@@ -14,18 +16,34 @@ constexpr const char* kNoPrinterOfferPdf = "没有可用的打印机。\n要改�
 
 }  // namespace
 
-void ExportReportPdf(Host& host, const QTextDocument& report, const LoadDiagramPainter& painter,
-                     const std::string& projectFileName, const std::filesystem::path& initialDir) {
+void ExportReportPdf(Host& host, const CalcEnv& env, const LoadDiagramPainter& painter,
+                     std::vector<report::PrintedSection> more, const std::string& projectFileName,
+                     const std::filesystem::path& initialDir) {
   const auto chosen = host.SaveFileDialog(report::ReportPdfDialog(projectFileName, initialDir));
   if (!chosen) return;
-  report::WriteReportPdf(report, painter.Diagram().Image(), painter.Plan().Image(), *chosen);
+  report::WriteCaseReportPdf(env.form, env.status, env.settings, &painter, std::move(more),
+                             *chosen);
+}
+
+void PrintCaseReport(const CalcEnv& env, const LoadDiagramPainter& painter,
+                     std::vector<report::PrintedSection> more, QPrinter& printer) {
+  printer.setDocName(QString::fromUtf8(report::kReportDocumentTitle));
+  printer.setFullPage(true);
+  report::PaintReport(
+      report::CaseReportWithPictures(env.form, env.status, env.settings, &painter, std::move(more)),
+      printer);
 }
 
 void ExportDiagramPdf(Host& host, const LoadDiagramPainter& painter,
                       const std::string& projectFileName, const std::filesystem::path& initialDir) {
   const auto chosen = host.SaveFileDialog(report::DiagramPdfDialog(projectFileName, initialDir));
   if (!chosen) return;
-  report::WriteDiagramPdf(painter.Diagram().Image(), *chosen);
+  // A drawing marked out of date keeps its mark.
+  if (painter.Drawn() && !painter.MarkedOutOfDate()) {
+    report::WritePicturePdf(report::LoadDiagramPicture(painter), "负荷性能图", *chosen);
+  } else {
+    report::WriteDiagramPdf(painter.Diagram().Image(), *chosen);
+  }
 }
 
 bool OfferPdfWithoutPrinter(Host& host) {

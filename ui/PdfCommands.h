@@ -1,24 +1,35 @@
 #pragma once
-// The PDF commands of the report menu: the report with its pictures, and the load performance
-// diagram alone. They stand in for the print commands where no printer is installed.
+// The PDF commands of the report menu: the printed report, and the load performance diagram
+// alone; the printed report on a printer. The PDF commands stand in for the print commands where
+// no printer is installed.
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/Calculation.h"
 #include "core/Host.h"
 #include "diagrams/LoadDiagramPainter.h"
+#include "report/PrintedReport.h"
 
 class QPrinter;
-class QTextDocument;
 
 namespace kolvane::ui {
 
-// Asks for the file, then writes the report as it stands (the user's edits included) with the
-// diagram and the tray plan as they are drawn. Cancelling writes nothing.
-void ExportReportPdf(Host& host, const QTextDocument& report, const LoadDiagramPainter& painter,
-                     const std::string& projectFileName, const std::filesystem::path& initialDir);
+// Asks for the file, then writes the case's printed report as kolvane-cli calc --report-pdf
+// writes it, with `more` (the column rating's pages) after the case's own. Cancelling writes
+// nothing.
+void ExportReportPdf(Host& host, const CalcEnv& env, const LoadDiagramPainter& painter,
+                     std::vector<report::PrintedSection> more, const std::string& projectFileName,
+                     const std::filesystem::path& initialDir);
 
-// Asks for the file, then writes the load performance diagram alone.
+// The same report on the printer, laid out as the PDF is: one job named "计算报表" without a
+// dialog, each page from the paper's corner.
+void PrintCaseReport(const CalcEnv& env, const LoadDiagramPainter& painter,
+                     std::vector<report::PrintedSection> more, QPrinter& printer);
+
+// Asks for the file, then writes the load performance diagram alone: drawn as lines, or as the
+// window shows it while it is marked out of date.
 void ExportDiagramPdf(Host& host, const LoadDiagramPainter& painter,
                       const std::string& projectFileName, const std::filesystem::path& initialDir);
 

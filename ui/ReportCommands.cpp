@@ -57,17 +57,16 @@ void ReportCommands::MRPrintRepClick() {
   PrintOrOfferPdf(
       printer_, host_,
       [this](QPrinter& target) {
-        PrintReport(*view_.document(), target);
+        PicturesAsTheCaseIs();
+        PrintCaseReport(env_, painter_, MoreSections(), target);
         if (target.printerState() == QPrinter::Error) throw std::runtime_error(kPrintFailed);
       },
       [this] { MRPdfClick(); });
 }
 
 void ReportCommands::MRPdfClick() {
-  // A report never made would give an empty page; one the user edited is kept as it is.
-  if (view_.document()->isEmpty()) MRSimpleClick();
   PicturesAsTheCaseIs();
-  ExportReportPdf(host_, *view_.document(), painter_, project_.ProjectFileName(),
+  ExportReportPdf(host_, env_, painter_, MoreSections(), project_.ProjectFileName(),
                   project_.DialogFolder());
 }
 
@@ -84,6 +83,13 @@ void ReportCommands::MRPrintLoadClick() {
         painter_.Graph().GraphPrint(chartPrinter);
       },
       [this] { MRPdfLoadClick(); });
+}
+
+std::vector<report::PrintedSection> ReportCommands::MoreSections() const {
+  std::vector<report::PrintedSection> sections;
+  rating_.AppendToPrintedReport(sections);
+  // The design search's section is to follow the rating's here.
+  return sections;
 }
 
 void ReportCommands::PicturesAsTheCaseIs() {

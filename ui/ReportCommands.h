@@ -1,10 +1,12 @@
 #pragma once
-// The report menu's commands: the report made from the case, saved as rich text with its
-// pictures, printed, exported as PDF; the load performance diagram printed or exported alone.
+// The report menu's commands: the report made from the case, shown and saved as rich text with
+// its pictures; the printed report with the title block, the drawings and the column rating's
+// pages, printed or exported as PDF; the load performance diagram printed or exported alone.
 #include "core/Calculation.h"
 #include "core/Host.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "project/ProjectCommands.h"
+#include "report/PrintedReport.h"
 
 class QPrinter;
 class QTextEdit;
@@ -32,6 +34,8 @@ class ReportCommands {
  private:
   // Brings the pictures up to the case before they are saved or exported.
   void PicturesAsTheCaseIs();
+  // The printed report's sections after the case's own.
+  std::vector<report::PrintedSection> MoreSections() const;
 
   CalcEnv& env_;
   LoadDiagramPainter& painter_;

@@ -1,6 +1,5 @@
 #include "ui/ReportView.h"
 
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,8 +11,6 @@
 namespace kolvane::ui {
 
 namespace {
-
-constexpr const char* kPrintJob = "计算报表";
 
 int HalfPoints(const QTextCharFormat& format) {
   // Only styled runs carry a size; pasted text comes in plain and takes the format around it.
@@ -67,13 +64,6 @@ report::Report DocumentReport(const QTextDocument& document) {
     out.back().paragraphEnd = true;
   }
   return out;
-}
-
-void PrintReport(const QTextDocument& document, QPrinter& printer) {
-  printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setDocName(QString::fromUtf8(kPrintJob));
-  printer.setFullPage(true);
-  document.print(&printer);
 }
 
 }  // namespace kolvane::ui

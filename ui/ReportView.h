@@ -1,8 +1,7 @@
 #pragma once
-// The report between its lines and the rich-text view the user may edit, and its printout.
+// The report between its lines and the rich-text view the user may edit.
 #include "report/Report.h"
 
-class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
@@ -15,8 +14,5 @@ void ShowReport(QTextEdit& view, const report::Report& report);
 // The document as it stands, the user's edits included: a run for every change of size or
 // weight, one paragraph a line. A line break typed inside a paragraph ends a line too.
 report::Report DocumentReport(const QTextDocument& document);
-
-// One portrait job named "计算报表" over the printer's full page, without a dialog.
-void PrintReport(const QTextDocument& document, QPrinter& printer);
 
 }  // namespace kolvane::ui

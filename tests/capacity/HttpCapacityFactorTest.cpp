@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/SmithCorrelation.h"
 #include "service/CFactorServer.h"
@@ -176,7 +177,6 @@ TEST(HttpCapacityFactor, Replies) {
       {500, "  boom \r\nstack", 0, "泛点气速服务 " + url + " 返回 HTTP 500: boom"},
       {404, "", 0, "泛点气速服务 " + url + " 返回 HTTP 404"},
   };
-  HttpCapacityFactor source(url);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.status << " \"" << c.body << "\"");
     {
@@ -184,6 +184,7 @@ TEST(HttpCapacityFactor, Replies) {
       status = c.status;
       body = c.body;
     }
+    HttpCapacityFactor source(url);  // one that has not had this request answered
     if (c.message.empty()) {
       std::string notice;
       EXPECT_EQ(source.C20(0.3, 0.03, notice), c.value);
@@ -191,6 +192,42 @@ TEST(HttpCapacityFactor, Replies) {
       EXPECT_EQ(ErrorOf(source, 0.3, 0.03), c.message);
     }
   }
+}
+
+// A source asks the service once for each request: the same arguments to the 15 digits sent
+// get the number the service gave before, others are asked; a refusal is not kept.
+TEST(HttpCapacityFactor, AsksOnceForEachRequest) {
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  int status = 200;
+  LoopbackServer server([&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    asked.push_back(req.get_param_value("PARAMS"));
+    res.status = status;
+    res.set_content(std::to_string(0.05 + 0.001 * static_cast<double>(asked.size())), "text/plain");
+  });
+  HttpCapacityFactor source(server.Url("/cf"));
+  std::string notice;
+  const double first = source.C20(0.3, 0.03, notice);
+  EXPECT_EQ(source.C20(0.3, 0.03, notice), first);
+  EXPECT_EQ(source.C20(std::nextafter(0.3, 1.0), 0.03, notice), first);  // the same text sent
+  const double moved = source.C20(0.300000000000001, 0.03, notice);
+  EXPECT_NE(moved, first);
+  EXPECT_EQ(source.C20(0.3, 0.03, notice), first);
+  {
+    std::lock_guard lock(mutex);
+    status = 500;
+  }
+  EXPECT_EQ(ErrorOf(source, 0.25, 0.03).rfind("泛点气速服务 ", 0), 0u);
+  {
+    std::lock_guard lock(mutex);
+    status = 200;
+  }
+  EXPECT_NO_THROW(source.C20(0.25, 0.03, notice));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(asked, (std::vector<std::string>{"0.3,0.03", "0.300000000000001,0.03", "0.25,0.03",
+                                             "0.25,0.03"}));
+  EXPECT_EQ(source.Requests(), 4);
 }
 
 // A web page instead of a number must not fill the message box, nor be cut inside a character.

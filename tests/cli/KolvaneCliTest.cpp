@@ -162,9 +162,10 @@ TEST(KolvaneCli, BadValuesOfAnyFieldNameWhatTheyCameFrom) {
   }
 }
 
-// Small columns whose loop never settled ended with "计算步骤反复改变数据": which field would not
-// settle is what the user can look at.
-TEST(KolvaneCli, ASmallColumnThatDoesNotSettleNamesTheField) {
+// Small columns whose loop went round a rounding step of the diameter ended with "计算步骤反复
+// 改变数据", later with "计算不收敛" naming a field. The loop settles them now: each is done or
+// stops on what its design says, never with an error.
+TEST(KolvaneCli, ASmallColumnThatWentRoundSettlesAndEndsOnItsDesign) {
   const std::string m =
       " --unit VsD=m3/s --unit LsD=m3/s --unit HTD=m --unit DoD=m --unit HwD=m"
       " --unit HoD=m --unit HnD=m --unit WsD=m --unit WcD=m --unit TTD=m";
@@ -188,9 +189,10 @@ TEST(KolvaneCli, ASmallColumnThatDoesNotSettleNamesTheField) {
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c);
-    std::string err = CliErrors(kExample + c);
-    EXPECT_NE(err.find("计算不收敛: 板上液层压降 HlD 反复改变"), std::string::npos) << err;
-    ExpectNoBareMessage(err);
+    const kolvane::test::CliOutput run = RunCli(kExample + c);
+    EXPECT_EQ(run.err.find("计算不收敛"), std::string::npos) << run.err;
+    EXPECT_NE(run.status, 1) << run.err;
+    ExpectNoBareMessage(run.err);
   }
 }
 

@@ -80,14 +80,15 @@ TEST_F(MassFlowRelation, AllInputsAreNeverChecked) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+// A change within the tolerance starts nothing over, but the member the relation computed takes
+// the new value: its last digits must not be left to an earlier input.
 TEST_F(MassFlowRelation, ChangesWithinTheToleranceAreNoChange) {
   denv.SetText("2.5");
   wv.SetText("10");
   Solve();
-  std::string before = vs.Text();
   wv.SetText("10.000001");  // 1e-7 relative
   EXPECT_EQ(Solve(), nullptr);
-  EXPECT_EQ(vs.Text(), before);
+  EXPECT_EQ(vs.Text(), "4.0000004");
   // An input that agrees with what would be computed stays an input.
   EXPECT_EQ(SetComputed(wv, red, 2e-6, 10.0000011), nullptr);
   EXPECT_EQ(wv.Color(), clWindow);

@@ -161,5 +161,51 @@ TEST_F(FloodLineTest, NonFiniteSearchStepStops) {
   EXPECT_DOUBLE_EQ(data[kFloodCrossLiquid], 3600 * 0.01);
 }
 
+// The root finder ends where the method's damped steps end, within their band: the same grid,
+// the crossing and the percent of flood to a few 1e-6, for crossings inside the grid, beyond it,
+// below it and on its last point, plain and notched weirs, and every tray type.
+TEST_F(FloodLineTest, TheRootFinderEndsWhereTheDampedStepsEnd) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<Var, const char*>> inputs;
+  } cases[] = {
+      {"inside the grid", {}},
+      {"beyond the grid", {{Var::LMax, "0.003"}}},
+      {"below the grid", {{Var::LMin, "0.008"}}},
+      {"a notched weir", {{Var::Hn, "0.0002"}}},
+      {"a wide grid", {{Var::LMax, "0.03"}}},
+      {"a higher spacing", {{Var::HT, "0.6"}, {Var::LMax, "0.02"}}},
+      {"a heavier vapour", {{Var::Denv, "12"}}},
+  };
+  for (int tray = 0; tray < 8; ++tray) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", tray type " + std::to_string(tray));
+      form.TrayType().SetItemIndex(tray);
+      for (const auto& [v, text] : c.inputs)
+        Enter(v, text);
+      DiagramData damped, fast;
+      env.resultsValid = true;
+      BFloodcurveClick(env, damped, nullptr, CrossingSearch::DampedOnly);
+      const std::string dampedFlood = F(Var::FaF).Text();
+      env.resultsValid = true;
+      BFloodcurveClick(env, fast);
+      for (int i = 0; i < kDiagramGridPoints; ++i) {
+        EXPECT_EQ(fast[i], damped[i]) << i;
+        EXPECT_EQ(fast[kFloodVapour + i], damped[kFloodVapour + i]) << i;
+      }
+      if (damped[kFloodCrossLiquid] > damped[kGridLiquid + kDiagramGridPoints - 1]) {
+        // Beyond the grid the runs left out would only have repeated the last: to the bit.
+        EXPECT_EQ(damped[kFloodCrossLiquid], fast[kFloodCrossLiquid]);
+        EXPECT_EQ(damped[kFloodCrossVapour], fast[kFloodCrossVapour]);
+        EXPECT_EQ(dampedFlood, F(Var::FaF).Text());
+      }
+      EXPECT_TRUE(Near(damped[kFloodCrossLiquid], fast[kFloodCrossLiquid], 1e-5));
+      EXPECT_TRUE(Near(damped[kFloodCrossVapour], fast[kFloodCrossVapour], 1e-5));
+      EXPECT_TRUE(Near(std::stod(dampedFlood), std::stod(F(Var::FaF).Text()), 1e-5));
+      EnterSieveTray();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kolvane::test

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "core/CheckedMath.h"
+#include "core/Numbers.h"
 #include "core/RelationSolver.h"
+#include "core/SmithCorrelation.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace kolvane::test {
@@ -110,37 +112,42 @@ TEST_F(EngineFixture, FloodingVelocityFollowsTheCapacityFactor) {
   EnterSieveCase();
   Pass();
   Pass();
-  double h = SI(Var::HT) - SI(Var::Hl);
-  EXPECT_NEAR(cfactor.lastH, h, 1e-5);
   double C = 0.08 * std::pow(0.02 / 0.02, 0.2);
   EXPECT_NEAR(SI(Var::Uf), C * std::sqrt((800 - 2.85) / 2.85), 1e-9);
   EXPECT_EQ(F(Var::Uf).Color(), clFormula);
 }
 
-// The request is made again only when its own inputs move, but the flooding velocity follows
-// the surface tension and densities at once from the capacity factor of the last request.
-TEST_F(EngineFixture, OnlyAMoveOfSpacingLessHeadOrFlowParameterAsksAgain) {
-  EnterSieveCase();
-  Pass();
-  Pass();
+// The capacity factor is asked for the spacing less head and the flow parameter as they are, to
+// the last digit: a reply kept for arguments near these would leave the flooding velocity to the
+// requests made before. The surface tension and densities enter after it.
+TEST_F(EngineFixture, TheCapacityFactorIsAskedForTheExactArguments) {
+  cfactor.by = [](double h, double flv) { return 0.05 + 0.1 * h + 0.01 * flv; };
   auto expectedUf = [&] {
     double Denv = SI(Var::Denv);
-    return 0.08 * std::pow(SI(Var::Sl) / 0.02, 0.2) * std::sqrt((SI(Var::Denl) - Denv) / Denv);
+    double C20 = 0.05 + 0.1 * (SI(Var::HT) - SI(Var::Hl)) + 0.01 * SI(Var::Flv);
+    return C20 * std::pow(SI(Var::Sl) / 0.02, 0.2) * std::sqrt((SI(Var::Denl) - Denv) / Denv);
   };
+  EnterSieveCase();
+  Pass();
+  EXPECT_EQ(cfactor.lastH, SI(Var::HT) - SI(Var::Hl));
+  EXPECT_EQ(cfactor.lastFlv, SI(Var::Flv));
+  const std::string uf = F(Var::Uf).Text();
+  EXPECT_EQ(uf, FormatStored(expectedUf()));
+  // Far below the 1e-5 within which a reply was once used again.
+  for (const char* spacing : {"0.450000001", "0.45"}) {
+    SCOPED_TRACE(spacing);
+    Enter(Var::HT, spacing);
+    Pass();
+    EXPECT_EQ(cfactor.lastH, SI(Var::HT) - SI(Var::Hl));
+    EXPECT_EQ(F(Var::Uf).Text(), FormatStored(expectedUf()));
+  }
+  EXPECT_EQ(F(Var::Uf).Text(), uf);  // and back where it was, to the last digit
   Enter(Var::Sl, "0.03");
   Pass();
-  EXPECT_NEAR(SI(Var::Uf), expectedUf(), 1e-9);
-  int requests = cfactor.requests;
-  std::string uf = F(Var::Uf).Text();
-  Pass();  // settled: nothing to ask
-  EXPECT_EQ(cfactor.requests, requests);
-  F(Var::Uf).SetText("");  // an emptied flooding velocity is refilled without a request
+  EXPECT_EQ(F(Var::Uf).Text(), FormatStored(expectedUf()));
+  F(Var::Uf).SetText("");  // an emptied flooding velocity is filled again
   Pass();
-  EXPECT_EQ(F(Var::Uf).Text(), uf);
-  EXPECT_EQ(cfactor.requests, requests);
-  Enter(Var::HT, "0.6");
-  Pass();
-  EXPECT_GT(cfactor.requests, requests);
+  EXPECT_EQ(F(Var::Uf).Text(), FormatStored(expectedUf()));
 }
 
 TEST_F(EngineFixture, UnusableCapacityFactorShowsItsTextAndStopsSilently) {
@@ -150,8 +157,7 @@ TEST_F(EngineFixture, UnusableCapacityFactorShowsItsTextAndStopsSilently) {
   EXPECT_TRUE(PassStops());
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Server Error 500");
-  EXPECT_EQ(env.lastHTmHl, 0);  // the cache is untouched
-  EXPECT_EQ(env.lastFlv, 0);
+  EXPECT_FALSE(env.lastCapacityFactor.valid);  // no reply to use again
   EXPECT_EQ(F(Var::Uf).Text(), "");
   EXPECT_TRUE(form.RecalcPending());
 }
@@ -344,6 +350,58 @@ TEST_F(EngineFixture, ErrorsNameTheirCauseOnce) {
     Enter(c.input, c.input == Var::Denv ? "2.85" : "800");
     Pass();
     EXPECT_EQ(env.status.outcome, PassOutcome::Succeeded);
+  }
+}
+
+// Zones that leave no active area stop the pass with what to change, whatever the number of
+// passes. With more than one, the strip beside the central downcomer was an arithmetic fault.
+TEST(NoRoomForTheActiveArea, StopsWithWhatToChangeWhateverThePasses) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Var, const char*>> inputs;  // on top of the sieve case
+  };
+  const std::vector<std::pair<Var, const char*>> small = {
+      {Var::Vs, "0.0833333333333333"}, {Var::Ls, "0.000277777777777778"}, {Var::Ws, "0.25"}};
+  auto passes = [&small](const char* n) {
+    std::vector<std::pair<Var, const char*>> inputs = small;
+    inputs.push_back({Var::DCN, n});
+    return inputs;
+  };
+  const Case cases[] = {
+      {"one pass", passes("1")},
+      {"two passes", passes("2")},
+      {"three passes", passes("3")},
+      {"four passes", passes("4")},
+      {"a small two-pass tray",
+       {{Var::Vs, "0.0982786111111111"},
+        {Var::Ls, "0.0003085"},
+        {Var::Denv, "1.385"},
+        {Var::Denl, "766.78"},
+        {Var::HT, "0.6"},
+        {Var::kf, "69.67"},
+        {Var::kwd, "65.96"},
+        {Var::t, "0.013"},
+        {Var::DCN, "2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineCase k;
+    k.cfactor.by = [](double h, double flv) {
+      std::string notice;
+      return SmithCapacityFactor().C20(h, flv, notice);
+    };
+    k.EnterSieveCase();
+    for (const auto& [v, text] : c.inputs)
+      k.Enter(v, text);
+    EXPECT_TRUE(k.PassStops());
+    EXPECT_EQ(k.env.status.outcome, PassOutcome::Stopped);
+    const std::string& why = k.env.status.reason;
+    EXPECT_EQ(why.rfind("开孔区面积", 0), 0u) << why;
+    EXPECT_NE(why.find("不大于零: 安定区、边缘区和降液管占满了塔板。请减小安定区 WsD、边缘区 WcD、"
+                       "堰径比 kwdD 或流型数 DCND，或增大塔径。"),
+              std::string::npos)
+        << why;
+    EXPECT_EQ(k.F(Var::Aa).Text(), "");
   }
 }
 

@@ -3,6 +3,7 @@
 // that answers a fixed value and counts its requests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/Errors.h"
@@ -20,9 +21,10 @@ class FixedCapacityFactor : public CapacityFactorSource {
     lastFlv = flv;
     if (fail) throw ECapacityFactorError(failText);
     notice = nextNotice;
-    return value;
+    return by ? by(htMinusHl, flv) : value;
   }
   double value = 0.08;
+  std::function<double(double, double)> by;  // when set, the answer instead of `value`
   int requests = 0;
   double lastH = 0, lastFlv = 0;
   bool fail = false;

@@ -125,7 +125,6 @@ TEST_F(GeometryFixture, ImpossibleGeometryIsAnErrorNotAHang) {
   const Case cases[] = {
       {"weir longer than the diameter", 1.6, 1, 120, 0.05},
       {"perforated region narrower than the calming zone", 0.2, 1, 70, 0.099},
-      {"central downcomer with no solution", 1.6, 2, 99.99, 0.05},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,6 +132,23 @@ TEST_F(GeometryFixture, ImpossibleGeometryIsAnErrorNotAHang) {
     F(Var::Wc).SetValueSI(c.Wc);
     EXPECT_THROW(Settle(), EMathError);
   }
+}
+
+// A central downcomer whose calming zones reach past the perforated region leaves no active
+// area, whatever the passes: the step says so, and the pass stops on it, instead of failing on
+// the inverse sine of the strip beside it.
+TEST_F(GeometryFixture, ZonesAcrossThePerforatedRegionLeaveNoRoom) {
+  for (int passes : {2, 3, 4}) {
+    SCOPED_TRACE(passes);
+    Enter(1.6, passes, 99.99);
+    F(Var::Aa).SetText("");
+    ActiveAreaResult r;
+    EXPECT_NO_THROW(r = Settle());
+    EXPECT_TRUE(r.noRoom);
+    EXPECT_EQ(F(Var::Aa).Text(), "");
+  }
+  Enter(1.6, 2, 70);
+  EXPECT_FALSE(Settle().noRoom);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Results that do not depend on the order of typing: every reference case and the textbook case
-// are typed in random orders with a pass after each field, as a user tabbing through, and must
-// settle where the same inputs entered at once settle; an input jumped to an absurd value and
-// back must leave the case as it was.
+// Results that do not depend on the order of typing, to the last digit: every reference case and
+// the textbook case are typed in random orders with a pass after each field, as a user tabbing
+// through, and must settle where the same inputs entered at once settle, every field's text the
+// same; an input typed at another value first, or jumped to an absurd one, and back must leave
+// the case as it was.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@
 #include "core/RelationSolver.h"
 #include "core/SmithCorrelation.h"
 #include "tests/engine/EngineFixture.h"
-#include "tests/support/CaseChecks.h"
-#include "tests/support/TypedCases.h"
+#include "tests/engine/TypingWindow.h"
 
 namespace kolvane::test {
 namespace {
@@ -49,73 +49,8 @@ std::vector<TypedCase> Cases() {
   return cases;
 }
 
-// A headless window with the built-in capacity-factor correlation, whose request cache is part
-// of what a typing order could leave behind.
-struct Window : CaseOnForm<SmithCapacityFactor> {
-  Window() { UpdateTrayControls(env); }
-
-  // Leaving a field: whatever the pass says, the user goes on.
-  void Leave() {
-    try {
-      Pass();
-    } catch (const std::exception&) {
-    }
-  }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      std::vector<std::string> before = Texts();
-      Leave();
-      if (Texts() == before) break;
-    }
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const VariableDef& def : Variables())
-      texts.push_back(form.Field(def.var).Text());
-    return texts;
-  }
-  void ChooseLists(const TypedCase& c) {
-    form.TrayType().SetItemIndex(c.trayType);
-    form.Arrangement().SetItemIndex(c.arrangement);
-    form.ValveWeight().SetItemIndex(c.valveWeight);
-  }
-  // A tray type picked from its list, which runs its passes.
-  void Choose(int trayType) {
-    form.TrayType().SetItemIndex(trayType);
-    try {
-      form.SetRecalcPending(true);
-      doDExit(env, &form.TrayType());
-    } catch (const std::exception&) {
-    }
-  }
-  // Typed over, as a selection is, and left; a field the program holds takes no typing.
-  bool Type(Var v, const std::string& text) {
-    TEditD& field = form.Field(v);
-    if (field.ReadOnly() || !field.Enabled()) return false;
-    field.SetText("");
-    field.SetText(text);
-    Leave();
-    return true;
-  }
-};
-
-// The same inputs entered at once, then passes until the case settles.
-void EnterAtOnce(Window& w, const TypedCase& c) {
-  w.ChooseLists(c);
-  for (const auto& [v, text] : c.inputs)
-    w.form.Field(v).SetText(text);
-  w.Settle();
-}
-
-void ExpectSameCase(const Window& actual, const Window& expected, const std::string& path,
-                    bool disabledTexts = true) {
-  test::ExpectSameCase(actual.form, actual.env.status, expected.form, expected.env.status, path,
-                       disabledTexts);
-}
-
-void ExpectRelationsHold(const Window& w, const std::string& path) {
-  test::ExpectRelationsHold(w.form, w.env.status, path);
-}
+// A window with the built-in capacity-factor correlation.
+using Window = TypingWindow<SmithCapacityFactor>;
 
 class PathIndependence : public ::testing::TestWithParam<TypedCase> {};
 
@@ -170,6 +105,31 @@ TEST_P(PathIndependence, AnInputJumpedFarAndBackLeavesTheCaseAsItWas) {
       w.Settle();
       ExpectSameCase(w, fresh,
                      c.name + ", " + std::string(Variable(v).stem) + " = " + absurd + " and back");
+    }
+  }
+}
+
+// Each input typed at a nearby value first, as a user trying a design does, then its own: the
+// case must be as it was to the last digit. A capacity factor kept for arguments near the new
+// ones, or a value kept within a write tolerance, would leave the digits of the first value.
+TEST_P(PathIndependence, AnInputTypedAtAnotherValueFirstLeavesTheCaseAsItWas) {
+  const TypedCase& c = GetParam();
+  Window fresh;
+  EnterAtOnce(fresh, c);
+  for (const auto& [v, text] : c.inputs) {
+    const double value = TryParseNumber(text).value_or(0);
+    if (value == 0) continue;
+    for (double factor : {0.9, 1.0001, 1.25}) {
+      // Another number of passes is another tray, whose disabled fields keep what it left.
+      if (v == Var::DCN && RoundedPasses(value * factor) != RoundedPasses(value)) continue;
+      const std::string other = FormatStored(value * factor);
+      Window w;
+      EnterAtOnce(w, c);
+      w.Type(v, other);
+      w.Settle();
+      w.Type(v, text);
+      w.Settle();
+      ExpectSameCase(w, fresh, c.name + ", " + std::string(Variable(v).stem) + " = " + other);
     }
   }
 }

@@ -299,6 +299,9 @@ TEST_F(Rating, TheDesignKeyFollowsWhatTheStagesTake) {
   const DesignKey key = KeyOfDesign(rated, params);
   TFormParams otherSettings{"/nonexistent/kolvane-test/Params.ini"};
   otherSettings.DSVL().SetValue(size_t{0}, "20");
+  TFormParams otherReport{"/nonexistent/kolvane-test/Params.ini"};
+  otherReport.DefaultVL().SetValue("有效数字", "3");
+  otherReport.DefaultVL().SetValue("校核", "王工");
   const struct {
     const char* what;
     std::function<void(KolvaneForm&)> edit;
@@ -316,6 +319,7 @@ TEST_F(Rating, TheDesignKeyFollowsWhatTheStagesTake) {
        "塔径 D"},
       {"an input emptied", [](KolvaneForm& f) { f.Field(Var::HT).SetText(""); }, 0, "塔板间距 HT"},
       {"a setting", [](KolvaneForm&) {}, 0, "设置 圆整塔径参数 100", &otherSettings},
+      {"how the report reads", [](KolvaneForm&) {}, 0, "", &otherReport},
   };
   for (const auto& c : cases) {
     KolvaneForm form;

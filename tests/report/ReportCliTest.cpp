@@ -11,6 +11,7 @@
 #include "tests/support/CliRunner.h"
 #include "tests/support/PdfPictures.h"
 #include "tests/support/PdfReading.h"
+#include "tests/support/PopplerTools.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -123,11 +124,11 @@ TEST(ReportCli, ReportPdfHoldsTheReportAndThePicturesOfACaseThatCompleted) {
   struct Case {
     const char* args;
     int status;
-    std::vector<QSize> pictures;
+    bool pictures;
   } cases[] = {
-      {"", 0, {{419, 260}, {185, 185}}},
+      {"", 0, true},
       // Without the plate thickness the case does not complete: the report goes alone.
-      {" --set TTD=", 2, {}},
+      {" --set TTD=", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -135,9 +136,10 @@ TEST(ReportCli, ReportPdfHoldsTheReportAndThePicturesOfACaseThatCompleted) {
     const auto file = dir / "r.pdf";
     auto r = kolvane::test::RunCli(kExample + c.args + " --report-pdf '" + file.string() + "'");
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(Count(r.err, "no picture is written"), c.pictures.empty() ? 1 : 0) << r.err;
+    EXPECT_EQ(Count(r.err, "no picture is written"), c.pictures ? 0 : 1) << r.err;
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(kolvane::test::ImageObjectSizes(ReadBytes(file)), c.pictures);
+    // Drawn as lines and text: the file holds no image at all.
+    EXPECT_TRUE(kolvane::test::ImageObjectSizes(ReadBytes(file)).empty());
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(QString::fromStdString(file.string())), QPdfDocument::Error::None);
     QString text;
@@ -145,8 +147,57 @@ TEST(ReportCli, ReportPdfHoldsTheReportAndThePicturesOfACaseThatCompleted) {
       text += kolvane::test::PageText(pdf, page);
     EXPECT_TRUE(text.contains("筛板塔流体力学计算报告"));
     EXPECT_TRUE(text.contains("气相密度")) << text.toStdString();
-    EXPECT_EQ(text.contains("负荷性能图:"), !c.pictures.empty());
-    EXPECT_EQ(text.contains("塔板布置图:"), !c.pictures.empty());
+    // The pictures' own text, as text.
+    EXPECT_EQ(text.contains("筛板-负荷性能图"), c.pictures);
+    EXPECT_EQ(text.contains("板面结构图"), c.pictures);
+    EXPECT_EQ(text.contains("未附图"), !c.pictures);
+    EXPECT_EQ(text.contains("结果已过期"), !c.pictures);
+  }
+}
+
+// The words that are no quantity: the counts the report writes whole.
+bool IsQuantity(const kolvane::test::NumberWord& word) {
+  for (const char* before : {"流型数", "塔板分块", "孔数"})
+    if (word.before == before) return false;
+  return true;
+}
+
+// The example as an engineer files it: two A4 pages, the title block with the project, every
+// page numbered, the pictures drawn as paths with their text as text, and no number written
+// with more figures than the settings ask.
+TEST(ReportCli, TheExampleFillsTwoPagesWithNumbersToTheSettingsFigures) {
+  ASSERT_TRUE(kolvane::test::PopplerInstalled()) << kolvane::test::kPopplerMissing;
+  for (int figures : {4, 3}) {
+    SCOPED_TRACE(figures);
+    ScratchDir dir;
+    const auto file = dir / "r.pdf";
+    kolvane::test::WriteBytes(
+        dir / "Params.ini",
+        kolvane::Utf8ToGbk("[DefaultVL]\n有效数字=" + std::to_string(figures) + "\n设计=张工\n"));
+    auto r = kolvane::test::RunCli(kExample + " --params '" + (dir / "Params.ini").string() +
+                                   "' --report-pdf '" + file.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string first = kolvane::test::LayoutText(file, 1);
+    const std::string second = kolvane::test::LayoutText(file, 2);
+    EXPECT_EQ(kolvane::test::LayoutText(file, 3), "");  // no third page
+    EXPECT_NE(first.find("苯-甲苯精馏塔 示例"), std::string::npos) << first;
+    // pdftotext sets the page number without its narrow blanks.
+    EXPECT_NE(first.find("第1页共2页"), std::string::npos) << first;
+    EXPECT_NE(second.find("第2页共2页"), std::string::npos) << second;
+    EXPECT_NE(second.find("张工"), std::string::npos) << second;
+    for (const char* label : {"液泛线", "漏液线", "操作线", "雾末夹带线", "板面结构图"})
+      EXPECT_NE(second.find(label), std::string::npos) << label;
+    EXPECT_EQ(kolvane::test::ImageCount(file), 0);
+    EXPECT_LT(kolvane::test::DrawnPaths(file, 1, dir), 20);  // the title block's frame and rules
+    EXPECT_GT(kolvane::test::DrawnPaths(file, 2, dir), 100);
+    int quantities = 0;
+    for (const auto& word : kolvane::test::NumberWords(first + second)) {
+      if (!IsQuantity(word)) continue;
+      ++quantities;
+      EXPECT_LE(kolvane::test::SignificantFigures(word.number), figures)
+          << word.number << " after " << word.before;
+    }
+    EXPECT_GT(quantities, 60);
   }
 }
 

@@ -115,13 +115,18 @@ TEST_F(SettingsCells, BadCellOfTheFileGetsItsBuiltInValue) {
       {"[DefaultVL]\n堰长塔径比=100\n", {"DefaultVL", "堰长塔径比", "70"}, "'100' 超出范围"},
       {"[DefaultVL]\n堰上液头最小=\n", {"DefaultVL", "堰上液头最小", "0.006"}, "'' 不是数字"},
       {"[DefaultVL]\n斜孔动能因子=1,3\n", {"DefaultVL", "斜孔动能因子", "13.0"}, "'1,3' 不是数字"},
+      {"[DefaultVL]\n有效数字=1\n",
+       {"DefaultVL", "有效数字", "4"},
+       "'1' 超出范围，应为 2 到 15 之间的整数"},
+      {"[DefaultVL]\n有效数字=3.5\n", {"DefaultVL", "有效数字", "4"}, "'3.5' 超出范围"},
       // Usable values stay, whatever their look.
       {"[DefaultVL]\n安定区=0\n", {"DefaultVL", "安定区", "0"}, nullptr},
       {"[DefaultVL]\n降液管停留时间=6E0\n", {"DefaultVL", "降液管停留时间", "6E0"}, nullptr},
       {"[BlockVL]\n800=2.0\n", {"BlockVL", "800", "2.0"}, nullptr},
       {"[DefaultVL]\n水平珊格=有\n", {"DefaultVL", "水平珊格", "有"}, nullptr},
       {"[DefaultVL]\n垂直珊格=abc\n", {"DefaultVL", "垂直珊格", "abc"}, nullptr},
-      {"[DefHT]\n500=300\n800=\n", {"DefHT", "800", ""}, nullptr},  // a row left out
+      {"[DefaultVL]\n校核=王 工\n", {"DefaultVL", "校核", "王 工"}, nullptr},  // a name: any text
+      {"[DefHT]\n500=300\n800=\n", {"DefHT", "800", ""}, nullptr},             // a row left out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

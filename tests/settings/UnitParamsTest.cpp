@@ -1,3 +1,4 @@
+#include "settings/ReportSettings.h"
 #include "settings/UnitParams.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST_F(SettingsFile, BuiltInRows) {
             "4800=9,");
   EXPECT_EQ(Describe(params.VTVL()),
             "VTVL|浮阀孔距参数|计算孔径|规范孔径|87.5=75,112.5=100,137.5=125,200=150,");
-  EXPECT_EQ(params.DefaultVL().RowCount(), 33u);
+  EXPECT_EQ(params.DefaultVL().RowCount(), 38u);
   EXPECT_EQ(Describe(params.DefaultVL()),
             "DefaultVL|杂项|项目|数值|基本参数=,降液管数=1,安定区=0.070,边缘区=0.050,"
             "降液管停留时间=5,操作点=70,降液管塔板间隙=0.025,堰长塔径比=70,堰上液头最小=0.006,"
@@ -86,7 +87,8 @@ TEST_F(SettingsFile, BuiltInRows) {
             "重阀漏液动能因子=5.0,轻阀全开动能因子=8.0,重阀全开动能因子=11.0,固阀参数=,"
             "20固阀漏液动能因子=6.0,30固阀漏液动能因子=9.7,60固阀漏液动能因子=8.5,"
             "20固阀动能因子=16.0,30固阀动能因子=20.0,60固阀动能因子=20.0,"
-            "梯形导向浮阀动能因子=15,斜孔梯形浮阀动能因子=15,关联式对比=,系统因子=1.00,");
+            "梯形导向浮阀动能因子=15,斜孔梯形浮阀动能因子=15,关联式对比=,系统因子=1.00,"
+            "报表=,有效数字=4,设计=,校核=,审核=,");
   EXPECT_EQ(params.FindList("defaultvl"), &params.DefaultVL());
   EXPECT_EQ(params.FindList("Params"), nullptr);
 }
@@ -186,6 +188,48 @@ TEST_F(SettingsFile, SaveWritesGbkAndRoundTrips) {
   EXPECT_EQ(reloaded.DefaultValue("最大液流强度"), "120");
   EXPECT_EQ(reloaded.DefHT().Value("800"), "400");
   EXPECT_EQ(reloaded.DefaultValue("泡沫因子"), "0.6");
+}
+
+// The sign-off names are text whose built-in value is blank, as a heading's is; unlike a
+// heading they are read back.
+TEST_F(SettingsFile, SignOffNamesRoundTripAndHeadingsStayUnread) {
+  {
+    TFormParams params(file_);
+    params.DefaultVL().SetValue("设计", "张工");
+    params.DefaultVL().SetValue("审核", "Li Ming");
+    params.DefaultVL().SetValue("有效数字", "3");
+    params.Save();
+  }
+  std::string bytes = ReadBytes(file_);
+  EXPECT_TRUE(Contains(bytes, "\n" + Utf8ToGbk("设计=张工") + "\n"));
+  EXPECT_TRUE(Contains(bytes, "\n" + Utf8ToGbk("校核=") + "\n"));
+  // A heading given a value in the file is still not read.
+  const std::string heading = Utf8ToGbk("报表=");
+  bytes.replace(bytes.find(heading), heading.size(), heading + "x");
+  WriteBytes(file_, bytes);
+  TFormParams reloaded(file_);
+  EXPECT_EQ(reloaded.LoadError(), "");
+  EXPECT_EQ(reloaded.DefaultValue("设计"), "张工");
+  EXPECT_EQ(reloaded.DefaultValue("校核"), "");
+  EXPECT_EQ(reloaded.DefaultValue("审核"), "Li Ming");
+  EXPECT_EQ(reloaded.DefaultValue("有效数字"), "3");
+  EXPECT_EQ(reloaded.DefaultValue("报表"), "");
+}
+
+// What the report reads while the dialog holds a value it would refuse to save.
+TEST_F(SettingsFile, ReportSettingsAsTheReportReadsThem) {
+  TFormParams params(file_);
+  struct Case {
+    const char* figures;
+    int read;
+  } cases[] = {{"4", 4}, {" 7 ", 7}, {"15", 15}, {"16", 4}, {"1", 4}, {"3.5", 4}, {"abc", 4}};
+  for (const Case& c : cases) {
+    params.DefaultVL().SetValue("有效数字", c.figures);
+    EXPECT_EQ(SignificantFiguresSetting(params), c.read) << c.figures;
+  }
+  params.DefaultVL().SetValue("设计", "  张工 ");
+  params.DefaultVL().SetValue("审核", "李工");
+  EXPECT_EQ(SignOffNames(params), (std::array<std::string, 3>{"张工", "", "李工"}));
 }
 
 TEST_F(SettingsFile, SaveKeepsWhatElseTheFileHolds) {

@@ -17,9 +17,9 @@
 
 namespace kolvane::test {
 
-// Results agree to within the write tolerances of the passes (1e-6 relative, 1e-4 for three
-// fields) and the capacity factor's request cache, which may leave the last digits to the path.
-// A disabled field enters no calculation: with `disabledTexts` false its text does not count.
+// The same inputs give the same case to the last digit, whatever way they were entered: every
+// field's text, colour and state. A disabled field enters no calculation: with `disabledTexts`
+// false its text does not count.
 inline void ExpectSameCase(const KolvaneForm& actual, const PassStatus& actualStatus,
                            const KolvaneForm& expected, const PassStatus& expectedStatus,
                            const std::string& path, bool disabledTexts = true) {
@@ -30,24 +30,14 @@ inline void ExpectSameCase(const KolvaneForm& actual, const PassStatus& actualSt
     EXPECT_EQ(a.Color(), e.Color()) << path << ": " << def.stem;
     EXPECT_EQ(a.Enabled(), e.Enabled()) << path << ": " << def.stem;
     if (!disabledTexts && !a.Enabled() && !e.Enabled()) continue;
-    if (a.Text() == e.Text()) continue;
-    // The residence time, head loss and backup are written only when they move by 1e-4. The
-    // capacity factor is asked again only when spacing less head and flow parameter move by
-    // 1e-5 in sum, which leaves the flooding velocity and the velocity from it some 3e-5 to the
-    // path.
-    double tolerance = 2e-5;
-    if (def.var == Var::Tao || def.var == Var::Hr || def.var == Var::Hdf) tolerance = 1.0001e-4;
-    if (def.var == Var::Uf || def.var == Var::Ur) tolerance = 5e-5;
-    auto x = TryParseNumber(a.Text()), y = TryParseNumber(e.Text());
-    if (x && y && std::fabs(*x - *y) <= tolerance * std::max(std::fabs(*y), 1e-12)) continue;
-    ADD_FAILURE() << path << ": " << def.stem << " is " << a.Text() << " where entering at once "
-                  << "gives " << e.Text();
+    EXPECT_EQ(a.Text(), e.Text()) << path << ": " << def.stem << " where entering at once gives "
+                                  << e.Text();
   }
 }
 
 // Every relation the window shows as solved (a member in its colour) holds among the numbers on
 // the form, to the passes' write tolerance; the diameter is rounded to whole millimetres after
-// relation 6 solves it.
+// relation 6 solves it, and where it sat on a rounding step the larger side is taken.
 inline void ExpectRelationsHold(const KolvaneForm& form, const PassStatus& status,
                                 const std::string& path) {
   if (status.outcome != PassOutcome::Succeeded) return;
@@ -93,6 +83,10 @@ inline void ExpectRelationsHold(const KolvaneForm& form, const PassStatus& statu
        0.0005},
       {7, {Var::ktd, Var::Do, Var::t}, Var::t, [](auto x) { return x(Var::ktd) * x(Var::Do); }, 0},
   };
+  const std::vector<std::string>& lines = form.MemoMessage().Lines();
+  const bool onAStep = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("塔径处在取整的分界上", 0) == 0;
+  });
   auto si = [&form](Var v) { return form.Field(v).ValueSI(); };
   for (const Relation& r : relations) {
     bool solved = false, filled = true;
@@ -103,7 +97,8 @@ inline void ExpectRelationsHold(const KolvaneForm& form, const PassStatus& statu
     }
     if (!solved || !filled) continue;
     const double expected = r.value(si), actual = si(r.checked);
-    EXPECT_NEAR(actual, expected, r.absolute + 1e-5 * std::fabs(expected))
+    const double absolute = r.number == 6 && onAStep ? 3 * r.absolute : r.absolute;
+    EXPECT_NEAR(actual, expected, absolute + 1e-5 * std::fabs(expected))
         << path << ": relation " << r.number << " shown as solved does not hold";
   }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestFiles.h"
@@ -60,11 +61,28 @@ inline std::vector<PdfBookmark> Bookmarks(QPdfDocument& document) {
   return Bookmarks(model);
 }
 
-// Extracted text comes with breaks between glyphs and some CJK characters as Kangxi radicals;
-// compatibility normalisation without whitespace compares it with the source.
+// A glyph that CJK fonts share between a character and a radical may be extracted as the
+// radical: the Kangxi radicals, which compatibility normalisation maps back, and the simplified
+// radicals of the supplement, which it does not.
+inline QString CharactersForRadicals(const QString& text) {
+  static const std::pair<char16_t, char16_t> kSimplified[] = {
+      {0x2EB0, 0x7E9F}, {0x2EC5, 0x89C1}, {0x2EC6, 0x89D2}, {0x2EC8, 0x8BA0}, {0x2EC9, 0x8D1D},
+      {0x2ECB, 0x8F66}, {0x2ED0, 0x9485}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}, {0x2ED9, 0x97E6},
+      {0x2EDA, 0x9875}, {0x2EDB, 0x98CE}, {0x2EDC, 0x98DE}, {0x2EE0, 0x9963}, {0x2EE2, 0x9A6C},
+      {0x2EE5, 0x9C7C}, {0x2EE6, 0x9E1F}, {0x2EE7, 0x5364}, {0x2EE8, 0x9EA6}, {0x2EE9, 0x9EC4},
+      {0x2EEC, 0x9F50}, {0x2EEE, 0x9F7F}, {0x2EF0, 0x9F99}, {0x2EF3, 0x9F9F},
+  };
+  QString out = text.normalized(QString::NormalizationForm_KC);
+  for (const auto& [radical, character] : kSimplified)
+    out.replace(QChar(radical), QChar(character));
+  return out;
+}
+
+// Extracted text comes with breaks between glyphs and some CJK characters as radicals; without
+// whitespace and with the characters for the radicals it compares with the source.
 inline QString Normalised(const QString& text) {
   static const QRegularExpression kSpace("\\s");
-  return text.normalized(QString::NormalizationForm_KC).remove(kSpace);
+  return CharactersForRadicals(text).remove(kSpace);
 }
 inline QString Normalised(const std::string& text) {
   return Normalised(QString::fromStdString(text));

@@ -18,6 +18,8 @@
 #include "rating/ColumnRating.h"
 #include "rating/RatingOutput.h"
 #include "report/Report.h"
+#include "tests/support/PdfPictures.h"
+#include "tests/support/PdfReading.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/ColumnRatingPage.h"
@@ -166,6 +168,22 @@ TEST_F(ColumnRatingPageTest, ReportExportAndAStageMadeTheMainCase) {
   auto printer = PdfPrinter("rating.pdf");
   page->PrintChart();
   EXPECT_GT(std::filesystem::file_size(TempFile("rating.pdf")), 1000u);
+  // The printed report goes on with the rating on landscape pages, its chart drawn as paths.
+  host.fileAnswers = {TempFile("report.pdf")};
+  window->MRPdfClick();
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("report.pdf"))), QPdfDocument::Error::None);
+  ASSERT_GE(pdf.pageCount(), 3);
+  EXPECT_LT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height());
+  const int last = pdf.pageCount() - 1;
+  EXPECT_GT(pdf.pagePointSize(last).width(), pdf.pagePointSize(last).height());
+  QString rated;
+  for (int p = 2; p < pdf.pageCount(); ++p)
+    rated += test::PageText(pdf, p);
+  for (const char* expected :
+       {"全塔校核", "未校核:冷凝器,不是塔板", "泛点率最高:第29级", "全塔校核图"})
+    EXPECT_TRUE(rated.contains(QString::fromUtf8(expected))) << expected;
+  EXPECT_TRUE(test::ImageObjectSizes(test::ReadBytes(TempFile("report.pdf"))).empty());
 
   // Stage 20: its loads in the main case, at the diameter the rating kept.
   const rating::StageResult& stage = page->Result()->stages[19];

@@ -17,6 +17,7 @@
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/TrayPlan.h"
 #include "report/Report.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/PdfPictures.h"
 #include "tests/support/PdfReading.h"
 #include "tests/support/ReportPrinting.h"
@@ -165,29 +166,30 @@ TEST_F(ReportCommandsTest, AFileThatCannotBeWrittenIsReportedAndEarlierFilesStay
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"T1_L.bmp", "T1_R.doc"}));
 }
 
-TEST_F(ReportCommandsTest, PrintedReportHoldsTheReportTextOnPortraitPages) {
+// The printout is laid out as the PDF is: its pages, their text, portrait whatever was printed
+// before.
+TEST_F(ReportCommandsTest, PrintingGivesThePagesOfThePdf) {
   RunSieveCase();
-  ReportItem("&M 生成报表")->trigger();
-  const auto printer = PdfPrinter("report.pdf");
+  host.fileAnswers = {TempFile("exported.pdf")};
+  ReportItem("&F 导出PDF")->trigger();
+  const auto printer = PdfPrinter("printed.pdf");
   // The diagram's printout may turn the page; the report's is portrait whatever came before.
   Item(Menu("&R 报表"), "&D 打印负荷性能图")->trigger();
   ReportItem("&P 打印报表")->trigger();
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(printer->docName(), "计算报表");
-  EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
 
-  QPdfDocument document;
-  ASSERT_EQ(document.load(printer->outputFileName()), QPdfDocument::Error::None);
-  ASSERT_GE(document.pageCount(), 1);
-  QString text;
-  for (int page = 0; page < document.pageCount(); ++page)
-    text += document.getAllText(page).text();
-  // The extracted text has breaks between glyphs and some CJK radicals for their characters.
-  text = text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression("\\s"));
-  for (const char* expected :
-       {"筛板塔流体力学计算报告", "项目信息:", "气相密度2.8500kg/m", "塔径1m", "塔板类型筛板"}) {
-    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  QPdfDocument printed, exported;
+  ASSERT_EQ(printed.load(printer->outputFileName()), QPdfDocument::Error::None);
+  ASSERT_EQ(exported.load(QString::fromStdString(TempFile("exported.pdf"))),
+            QPdfDocument::Error::None);
+  ASSERT_EQ(printed.pageCount(), exported.pageCount());
+  for (int page = 0; page < printed.pageCount(); ++page) {
+    EXPECT_EQ(test::PageText(printed, page), test::PageText(exported, page)) << page;
+    EXPECT_NEAR(printed.pagePointSize(page).width(), exported.pagePointSize(page).width(), 1);
+    EXPECT_LT(printed.pagePointSize(page).width(), printed.pagePointSize(page).height());
   }
+  EXPECT_TRUE(test::PageText(printed, 0).contains("气相密度2.85kg/m3"));
 }
 
 TEST_F(ReportCommandsTest, ReportSaysWhenItsResultsAreOutOfDateAndListsTheChecksOfAPassThatWasNot) {
@@ -244,14 +246,22 @@ TEST_F(ReportCommandsTest, PrintingWithoutAPrinterOffersAPdfInstead) {
   }
 }
 
-TEST_F(ReportCommandsTest, PdfHoldsTheEditedReportWithTheDiagramAndThePlan) {
+// The window's 导出PDF is kolvane-cli's --report-pdf of the case: the case's printed report with
+// its drawings, not the report page's text, which the user may have edited.
+TEST_F(ReportCommandsTest, PdfIsTheCommandLinesReportOfTheCase) {
   RunSieveCase();
-  window->Commands().SetProjectFileName(TempFile("T1.try"));
+  host.fileAnswers = {TempFile("T1.try")};
+  window->Commands().MFAsClick();
   ReportItem("&M 生成报表")->trigger();
   window->Report()->setFocus();
   QTest::keyClick(window->Report(), Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(window->Report(), " OK");
   const QString edited = window->Report()->toPlainText();
+  const auto cli =
+      test::RunCli("calc '" + TempFile("T1.try") + "' --report-pdf '" + TempFile("cli.pdf") + "'");
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  QPdfDocument fromCli;
+  ASSERT_EQ(fromCli.load(QString::fromStdString(TempFile("cli.pdf"))), QPdfDocument::Error::None);
   for (QAction* command : {ReportItem("&F 导出PDF"), ToolButton("导出PDF")}) {
     host.fileDialogs.clear();
     host.fileAnswers = {TempFile("T1_R.pdf")};
@@ -267,29 +277,31 @@ TEST_F(ReportCommandsTest, PdfHoldsTheEditedReportWithTheDiagramAndThePlan) {
 
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("T1_R.pdf"))), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), fromCli.pageCount());
+    for (int page = 0; page < pdf.pageCount(); ++page)
+      EXPECT_EQ(test::PageText(pdf, page), test::PageText(fromCli, page)) << page;
     QString text;
     for (int page = 0; page < pdf.pageCount(); ++page)
       text += test::PageText(pdf, page);
-    for (const char* expected : {"筛板塔流体力学计算报告", "气相密度2.8500kg/m", "塔径1m",
-                                 "塔板类型筛板", "OK", "负荷性能图:", "塔板布置图:"}) {
+    for (const char* expected : {"筛板塔流体力学计算报告", "气相密度2.85kg/m3", "塔板类型筛板",
+                                 "负荷性能图", "筛板-负荷性能图", "板面结构图", "签署"})
       EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-    }
-    EXPECT_EQ(test::ImageObjectSizes(test::ReadBytes(TempFile("T1_R.pdf"))),
-              (std::vector<QSize>{{kLoadDiagramWidth, kLoadDiagramHeight},
-                                  {kTrayPlanSize, kTrayPlanSize}}));
+    EXPECT_FALSE(text.contains("OK"));
+    EXPECT_TRUE(test::ImageObjectSizes(test::ReadBytes(TempFile("T1_R.pdf"))).empty());
     // The report in the window stays as the user left it.
     EXPECT_EQ(window->Report()->toPlainText(), edited);
   }
 }
 
-TEST_F(ReportCommandsTest, PdfOfAReportNeverMadeMakesItAndCancelWritesNothing) {
+TEST_F(ReportCommandsTest, PdfNeedsNoReportMadeAndCancelWritesNothing) {
   RunSieveCase();
   host.fileAnswers = {std::nullopt};
   ReportItem("&F 导出PDF")->trigger();
   EXPECT_TRUE(FilesInDir().empty());
   host.fileAnswers = {TempFile("r.pdf")};
   ReportItem("&F 导出PDF")->trigger();
-  EXPECT_EQ(window->Report()->toPlainText().toStdString(), report::PlainText(Fresh()));
+  // The report page is made when it is shown, not for the PDF.
+  EXPECT_TRUE(window->Report()->document()->isEmpty());
   QPdfDocument pdf;
   ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("r.pdf"))), QPdfDocument::Error::None);
   EXPECT_TRUE(test::PageText(pdf, 0).contains("筛板塔流体力学计算报告"));
@@ -306,8 +318,29 @@ TEST_F(ReportCommandsTest, LoadDiagramPdfIsTheDiagramAloneOnALandscapePage) {
   ASSERT_EQ(pdf.load(QString::fromStdString(TempFile("case_L.pdf"))), QPdfDocument::Error::None);
   ASSERT_EQ(pdf.pageCount(), 1);
   EXPECT_GT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height());
-  EXPECT_EQ(test::ImageObjectSizes(test::ReadBytes(TempFile("case_L.pdf"))),
+  // Drawn as lines and text.
+  EXPECT_TRUE(test::ImageObjectSizes(test::ReadBytes(TempFile("case_L.pdf"))).empty());
+  EXPECT_TRUE(test::PageText(pdf, 0).contains("筛板-负荷性能图"));
+  // A drawing of results out of date goes as the window shows it, mark and all; the report goes
+  // without it.
+  Type(Var::HT, "0.1");  // floods
+  QTest::keyClick(window->FieldWidget(Var::HT), Qt::Key_Return);
+  ASSERT_TRUE(window->Painter().MarkedOutOfDate());
+  host.boxes.clear();
+  host.fileAnswers = {TempFile("stale_L.pdf"), TempFile("stale_R.pdf")};
+  ReportItem("&L 导出负荷性能图PDF")->trigger();
+  EXPECT_EQ(test::ImageObjectSizes(test::ReadBytes(TempFile("stale_L.pdf"))),
             (std::vector<QSize>{{kLoadDiagramWidth, kLoadDiagramHeight}}));
+  ReportItem("&F 导出PDF")->trigger();
+  QPdfDocument report;
+  ASSERT_EQ(report.load(QString::fromStdString(TempFile("stale_R.pdf"))),
+            QPdfDocument::Error::None);
+  QString text;
+  for (int page = 0; page < report.pageCount(); ++page)
+    text += test::PageText(report, page);
+  EXPECT_TRUE(text.contains("结果已过期"));
+  EXPECT_TRUE(text.contains("未附图"));
+  EXPECT_FALSE(text.contains("筛板-负荷性能图"));
 }
 
 }  // namespace
