@@ -28,6 +28,20 @@ cd "$scratch/work"
 # In a subshell, so that the package is removed whatever failed.
 status=0
 (
+  # The control fields name the maintainers by the plain address the metainfo gives for them,
+  # and the project's home page as the metainfo does.
+  metainfo=/usr/share/metainfo/org.kolvane.Kolvane.metainfo.xml
+  name="$(sed -n 's:.*<developer_name>\(.*\)</developer_name>.*:\1:p' "$metainfo")"
+  mail="$(sed -n 's:.*<update_contact>\(.*\)</update_contact>.*:\1:p' "$metainfo")"
+  home="$(sed -n 's:.*<url type="homepage">\(.*\)</url>.*:\1:p' "$metainfo")"
+  [ -n "$name" ] && [ -n "$mail" ] && [ -n "$home" ] ||
+    fail "the metainfo names no maintainers or no home page"
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "$name <$mail>" ] ||
+    fail "the package's Maintainer is not '$name <$mail>'"
+  [ "$(dpkg-deb -f "$deb" Homepage)" = "$home" ] || fail "the package's Homepage is not $home"
+  case "$mail" in
+    *reply*) fail "the maintainers' address $mail is one nobody reads" ;;
+  esac
   for p in kolvane kolvane-cli kolvane-cfactor-service; do
     "$p" --version || fail "$p --version failed"
   done

@@ -1,13 +1,22 @@
 #include "ui/DocScreenshots.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolBar>
+#include <algorithm>
 
 #include "ui/ColumnRatingPage.h"
 #include "ui/HelpViewer.h"
@@ -46,7 +55,85 @@ QPixmap GrabRendered(HelpViewer& viewer) {
   return shot;
 }
 
+// The numbers' mark: light digits on a dark disc, seen on the window's greys and colours alike.
+constexpr int kMarkRadius = kNumberMarkRadius;
+const QColor kMarkColour(20, 20, 20);
+
+QGroupBox* Group(TFormKolvane& window, const QString& title) {
+  for (QGroupBox* box : window.findChildren<QGroupBox*>())
+    if (box->title() == title) return box;
+  return nullptr;
+}
+
+// A point on the widget, in the window's coordinates.
+QPoint On(const QWidget* w, TFormKolvane& window, QPoint at) {
+  return w ? w->mapTo(&window, at) : QPoint();
+}
+
+// Just right of a group box's title, on its frame's top line.
+QPoint AfterTitle(QGroupBox* box, TFormKolvane& window) {
+  if (!box) return {};
+  const int title = box->fontMetrics().horizontalAdvance(box->title());
+  return On(box, window, QPoint(title + 12 + 2 * kMarkRadius, box->fontMetrics().height() / 2));
+}
+
 }  // namespace
+
+std::vector<QPoint> NumberedPartCentres(TFormKolvane& window) {
+  std::vector<QPoint> centres;
+  QMenuBar* menus = window.menuBar();
+  const QList<QAction*> menuActions = menus->actions();
+  const QRect lastMenu =
+      menuActions.isEmpty() ? QRect() : menus->actionGeometry(menuActions.last());
+  centres.push_back(On(menus, window, {lastMenu.right() + 8 + kMarkRadius, lastMenu.center().y()}));
+  QToolBar* tools = window.ToolBar();
+  const QList<QAction*> toolActions = tools->actions();
+  const QRect lastTool =
+      toolActions.isEmpty() ? QRect() : tools->actionGeometry(toolActions.last());
+  centres.push_back(
+      On(tools, window, {lastTool.right() + 12 + kMarkRadius, lastTool.center().y()}));
+  QTabBar* tabs = window.Pages()->tabBar();
+  const QRect lastTab = tabs->tabRect(tabs->count() - 1);
+  centres.push_back(On(tabs, window, {lastTab.right() + 8 + kMarkRadius, lastTab.center().y()}));
+  for (const char* title : {"工艺数据", "基本结构数据", "简明结果", "塔板参数"})
+    centres.push_back(AfterTitle(Group(window, QString::fromUtf8(title)), window));
+  // The pictures' top left corners are empty: the plan is a circle, the diagram's axes start
+  // lower.
+  for (QWidget* picture :
+       {static_cast<QWidget*>(window.PlanView()), static_cast<QWidget*>(window.LoadDiagramView())})
+    centres.push_back(On(picture, window, {kMarkRadius + 6, kMarkRadius + 6}));
+  QWidget* messages = window.MessageLine()->viewport();
+  centres.push_back(
+      On(messages, window, {messages->width() - kMarkRadius - 8, messages->height() / 2}));
+  QStatusBar* status = window.statusBar();
+  centres.push_back(On(status, window, {kMarkRadius + 12, status->height() / 2}));
+  // The menu bar and the status bar are lower than a mark: it stays whole in the picture.
+  for (QPoint& centre : centres)
+    centre.setY(std::clamp(centre.y(), kMarkRadius + 1, window.height() - kMarkRadius - 2));
+  return centres;
+}
+
+QPixmap NumberedWindow(TFormKolvane& window) {
+  QPixmap shot = window.grab();
+  QPainter painter(&shot);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font = window.font();
+  font.setBold(true);
+  font.setPixelSize(kMarkRadius + 4);
+  painter.setFont(font);
+  int number = 0;
+  for (const QPoint& centre : NumberedPartCentres(window)) {
+    ++number;
+    const QRect disc(centre - QPoint(kMarkRadius, kMarkRadius),
+                     QSize(2 * kMarkRadius + 1, 2 * kMarkRadius + 1));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(kMarkColour);
+    painter.drawEllipse(disc);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, QString::number(number));
+  }
+  return shot;
+}
 
 std::optional<ScreenshotRequest> TakeScreenshotRequest(QStringList& args) {
   if (args.size() >= 4 && args[1] == "--screenshot-rating") {
@@ -55,10 +142,13 @@ std::optional<ScreenshotRequest> TakeScreenshotRequest(QStringList& args) {
     return request;
   }
   if (args.size() < 3 || (args[1] != "--screenshot" && args[1] != "--screenshot-help" &&
-                          args[1] != "--screenshot-screen"))
+                          args[1] != "--screenshot-screen" && args[1] != "--screenshot-numbered"))
     return std::nullopt;
-  ScreenshotRequest request{
-      args[2], args[1] == "--screenshot-help", args[1] == "--screenshot-screen", {}};
+  ScreenshotRequest request{args[2],
+                            args[1] == "--screenshot-help",
+                            args[1] == "--screenshot-screen",
+                            {},
+                            args[1] == "--screenshot-numbered"};
   args.remove(1, 2);
   return request;
 }
@@ -113,6 +203,7 @@ bool SaveScreenshot(TFormKolvane& window, const ScreenshotRequest& request) {
     QApplication::processEvents();
     shot = window.screen()->grabWindow(0);
   }
+  if (shot.isNull() && request.numbered) shot = NumberedWindow(window);
   if (shot.isNull()) shot = window.grab();
   const bool saved = shot.save(request.file);
   if (!saved) qCritical("cannot write %s", qUtf8Printable(request.file));

@@ -1,6 +1,7 @@
 #include "ui/HelpViewer.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPdfView>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -29,6 +31,9 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 8.0;
+// Room left above a heading brought to the view's top, in the page's points: the heading's own
+// space before it, so that it does not stick to the edge.
+constexpr double kRoomAboveHeading = 16;
 
 // A search hit as one plain line: its page and the line of text it is on. The model's own
 // context texts are not used: Qt 6.4 gives every hit on a page the first hit's context.
@@ -152,7 +157,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   splitter->setSizes({260, 740});
 
   auto goToIndex = [this](const QModelIndex& index) {
-    if (index.isValid()) GoToPage(index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
+    if (index.isValid()) GoToHeading(index);
   };
   connect(bookmarks_, &QTreeView::clicked, this, goToIndex);
   connect(bookmarks_, &QTreeView::activated, this, goToIndex);
@@ -204,12 +209,70 @@ QModelIndex HelpViewer::BookmarkIndex(const QString& title) const {
 bool HelpViewer::GoToBookmark(const QString& title) {
   const QModelIndex index = BookmarkIndex(title);
   if (!index.isValid()) return false;
-  GoToPage(index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
+  GoToHeading(index);
   // The mark is only seen with the bookmarks in front.
   side_->setCurrentWidget(bookmarks_);
   bookmarks_->setCurrentIndex(index);
   bookmarks_->scrollTo(index);
   return true;
+}
+
+void HelpViewer::GoToHeading(const QModelIndex& index) {
+  const int page = index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+  GoToPage(page);
+  const QRect area = PageArea(page);
+  const double points = area.isEmpty() ? 0 : document_->pagePointSize(page).height();
+  if (points <= 0) return;
+  // Qt 6.4's view scrolls a jump to the page's top only, whatever position the destination
+  // gives; the heading may stand at the foot of its page. The bookmark model gives the position
+  // from the page's top; a destination without one leaves the page's top in view.
+  const double y = index.data(int(QPdfBookmarkModel::Role::Location)).toPointF().y();
+  const double offset = std::max(0.0, y - kRoomAboveHeading) * area.height() / points;
+  QScrollBar* bar = view_->verticalScrollBar();
+  bar->setValue(bar->value() + area.top() + qRound(offset));
+  ShowPageNumber();
+}
+
+QSize HelpViewer::PageSize(int page) const {
+  // As QPdfView (Qt 6.4) sizes its pages: at the primary screen's resolution, as the view took
+  // it when it was made, rounded to whole pixels before a fit scales them.
+  const QSizeF points = document_->pagePointSize(page);
+  const double resolution = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
+  const QSize natural = (points * resolution).toSize();
+  const QMargins margins = view_->documentMargins();
+  const QSize viewport = view_->viewport()->size();
+  switch (view_->zoomMode()) {
+    case QPdfView::ZoomMode::Custom:
+      return (points * resolution * view_->zoomFactor()).toSize();
+    case QPdfView::ZoomMode::FitToWidth:
+      if (natural.width() <= 0) return {};
+      return natural *
+             (double(viewport.width() - margins.left() - margins.right()) / natural.width());
+    case QPdfView::ZoomMode::FitInView:
+      return natural.scaled(
+          viewport - QSize(margins.left() + margins.right(), view_->pageSpacing()),
+          Qt::KeepAspectRatio);
+  }
+  return natural;
+}
+
+QRect HelpViewer::PageArea(int page) const {
+  if (!document_ || page < 0 || page >= document_->pageCount()) return {};
+  // The pages one below the other, pageSpacing apart, inside the document margins, each
+  // centred across the widest page or the viewport.
+  const QMargins margins = view_->documentMargins();
+  int top = margins.top(), widest = 0;
+  for (int p = 0; p < document_->pageCount(); ++p) {
+    const QSize size = PageSize(p);
+    widest = std::max(widest, size.width());
+    if (p < page) top += size.height() + view_->pageSpacing();
+  }
+  const QSize size = PageSize(page);
+  const int across =
+      std::max(widest + margins.left() + margins.right(), view_->viewport()->width());
+  const QPoint topLeft((across - size.width()) / 2, top);
+  const QPoint scrolled(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
+  return QRect(topLeft - scrolled, size);
 }
 
 void HelpViewer::GoToPage(int page) {
@@ -252,8 +315,11 @@ void HelpViewer::FitWidth() {
 
 void HelpViewer::ShowPageNumber() {
   const int page = CurrentPage();
+  // The mark stays while its page is in view: a heading at the foot of its page is shown with the
+  // next page below it, which then counts as the current one.
   const QModelIndex marked = bookmarks_->currentIndex();
-  if (marked.isValid() && marked.data(int(QPdfBookmarkModel::Role::Page)).toInt() != page)
+  if (marked.isValid() && !PageArea(marked.data(int(QPdfBookmarkModel::Role::Page)).toInt())
+                               .intersects(view_->viewport()->rect()))
     bookmarks_->setCurrentIndex({});
   const int pages = document_ ? document_->pageCount() : 0;
   const QSignalBlocker quiet(pageNumber_);

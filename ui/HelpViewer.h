@@ -31,10 +31,12 @@ class HelpViewer : public QWidget {
   // Shows this loaded document instead of the one shown so far.
   void SetDocument(std::unique_ptr<QPdfDocument> document);
   QPdfDocument* Document() const { return document_.get(); }
-  // Goes to the page of the first bookmark, in outline order, titled exactly so, and marks it in
-  // the bookmark panel; false when there is none.
+  // Shows the heading of the first bookmark, in outline order, titled exactly so, near the top of
+  // the view, and marks it in the bookmark panel; false when there is none.
   bool GoToBookmark(const QString& title);
   void GoToPage(int page);
+  // Where the view draws the page now, in the viewport's pixels; empty without a document.
+  QRect PageArea(int page) const;
   int CurrentPage() const;
   void ZoomIn();
   void ZoomOut();
@@ -53,6 +55,9 @@ class HelpViewer : public QWidget {
 
  private:
   QModelIndex BookmarkIndex(const QString& title) const;
+  // Scrolls the bookmark's heading (its destination's position on its page) to the view's top.
+  void GoToHeading(const QModelIndex& index);
+  QSize PageSize(int page) const;
   void ShowPageNumber();
   // The zoom the view draws with, also while it fits the width.
   double EffectiveZoom() const;

@@ -29,11 +29,13 @@ void AddLines(std::vector<Unit>& units, const LayoutPtr& layout, double x, doubl
   do {
     int y0 = 0, y1 = 0;
     pango_layout_iter_get_line_yrange(iter, &y0, &y1);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
     Unit u;
     u.kind = UnitKind::Line;
     u.layout = layout;
     u.line = index;
-    u.x = x;
+    u.x = x + pango_units_to_double(logical.x);  // a centred line starts further right
     u.height = pango_units_to_double(y1 - y0);
     u.baseline = pango_units_to_double(pango_layout_iter_get_baseline(iter) - y0);
     u.spaceBefore = index == 0 ? spaceBefore : 0;
@@ -119,6 +121,33 @@ void AddCode(std::vector<Unit>& units, const Block& b, const Typesetter& ts,
   }
 }
 
+// The picture, centred, and its caption below it, centred too; the two stay on one page.
+void AddFigure(std::vector<Unit>& units, const Block& b, const Typesetter& ts,
+               const PageGeometry& page, const FigureOptions& figures) {
+  Unit u;
+  u.kind = UnitKind::Figure;
+  u.picture = LoadFigure(figures, b);
+  u.figure = b.figure;
+  double width = page.TextWidth(), height = kMissingFigureHeight;
+  if (u.picture.surface) {
+    width = u.picture.width * kPointsPerPixel;
+    height = u.picture.height * kPointsPerPixel;
+    const double fit =
+        std::min({1.0, page.TextWidth() / width, page.TextHeight() * kFigureHeightShare / height});
+    width *= fit;
+    height *= fit;
+  }
+  u.width = width;
+  u.height = height;
+  u.x = (page.TextWidth() - width) / 2;
+  u.spaceBefore = 10;
+  u.keepWithNext = true;
+  units.push_back(std::move(u));
+  const LayoutPtr caption = Checked(ts.Plain(b.title, Style::Caption, page.TextWidth()), b.pos);
+  pango_layout_set_alignment(caption.get(), PANGO_ALIGN_CENTER);
+  AddLines(units, caption, 0, 5, false);
+}
+
 }  // namespace
 
 std::vector<double> FitColumns(const std::vector<double>& natural, double available,
@@ -177,7 +206,8 @@ std::vector<double> FitColumns(const std::vector<double>& natural, double availa
 }
 
 std::vector<Unit> BodyUnits(const std::vector<Block>& blocks, const std::vector<Bookmark>& marks,
-                            const Typesetter& ts, const PageGeometry& page) {
+                            const Typesetter& ts, const PageGeometry& page,
+                            const FigureOptions& figures) {
   std::vector<Unit> units;
   auto mark = marks.begin();
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -192,9 +222,10 @@ std::vector<Unit> BodyUnits(const std::vector<Block>& blocks, const std::vector<
         break;
       }
       case BlockKind::Paragraph: {
-        // A table or formula block has no margin of its own below it.
+        // A table, formula block or figure has no margin of its own below it.
         const bool afterBox = i > 0 && (blocks[i - 1].kind == BlockKind::Table ||
-                                        blocks[i - 1].kind == BlockKind::Code);
+                                        blocks[i - 1].kind == BlockKind::Code ||
+                                        blocks[i - 1].kind == BlockKind::Figure);
         AddLines(units, Checked(ts.Make(b.text, Style::Body, page.TextWidth()), b.pos), 0,
                  afterBox ? 2 * kParagraphSpace : kParagraphSpace, false);
         break;
@@ -211,6 +242,9 @@ std::vector<Unit> BodyUnits(const std::vector<Block>& blocks, const std::vector<
         break;
       case BlockKind::Code:
         AddCode(units, b, ts, page);
+        break;
+      case BlockKind::Figure:
+        AddFigure(units, b, ts, page, figures);
         break;
     }
   }
@@ -246,28 +280,51 @@ std::vector<Unit> TocUnits(const std::vector<Bookmark>& marks, const Typesetter&
 std::vector<Page> Paginate(const std::vector<Unit>& units, double textHeight) {
   std::vector<Page> pages(1);
   double y = 0;
+  // A figure with its caption that did not fit on the page: it opens the next page, and the
+  // text after it fills this one meanwhile.
+  std::vector<std::size_t> deferred;
+  auto place = [&](std::size_t i) {
+    const double at = y + (pages.back().empty() ? 0 : units[i].spaceBefore);
+    pages.back().push_back({i, at});
+    y = at + units[i].height;
+  };
   auto newPage = [&] {
     if (!pages.back().empty()) pages.emplace_back();
     y = 0;
+    for (std::size_t i : deferred)
+      place(i);
+    deferred.clear();
+  };
+  // The unit with the units it keeps with.
+  auto need = [&](std::size_t i) {
+    double height = units[i].height;
+    for (std::size_t k = i; k + 1 < units.size() && units[k].keepWithNext; ++k)
+      height += units[k + 1].spaceBefore + units[k + 1].height;
+    return height;
   };
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
+    // A figure stays in its topic: the next heading waits for it.
+    if (!deferred.empty() && (u.newPage || u.kind == UnitKind::Heading)) newPage();
     if (u.newPage) newPage();
-    // The unit with the units it keeps with must fit, unless the page is empty anyway.
-    double need = u.height;
-    for (std::size_t k = i; k + 1 < units.size() && units[k].keepWithNext; ++k)
-      need += units[k + 1].spaceBefore + units[k + 1].height;
-    if (!pages.back().empty() && y + u.spaceBefore + need > textHeight) {
+    const bool fits = pages.back().empty() || y + u.spaceBefore + need(i) <= textHeight;
+    if (!fits && u.kind == UnitKind::Figure && deferred.empty()) {
+      deferred.push_back(i);
+      while (units[i].keepWithNext && i + 1 < units.size())
+        deferred.push_back(++i);
+      continue;
+    }
+    // Must fit, unless the page is empty anyway.
+    if (!fits) {
       newPage();
       if (u.repeat >= 0) {
-        pages.back().push_back({static_cast<std::size_t>(u.repeat), 0});
-        y = units[static_cast<std::size_t>(u.repeat)].height;
+        pages.back().push_back({static_cast<std::size_t>(u.repeat), y});
+        y += units[static_cast<std::size_t>(u.repeat)].height;
       }
     }
-    const double at = y + (pages.back().empty() ? 0 : u.spaceBefore);
-    pages.back().push_back({i, at});
-    y = at + u.height;
+    place(i);
   }
+  if (!deferred.empty()) newPage();
   return pages;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 // Blocks set into units (a heading, one line of a paragraph or list item, a formula line, a
-// table row, a contents entry) and the units put on pages: a chapter starts a page, a unit that
-// keeps with the next one never ends a page alone, a table broken across pages repeats its
-// header row.
+// table row, a contents entry, a figure's picture) and the units put on pages: a chapter starts
+// a page, a unit that keeps with the next one never ends a page alone, a table broken across
+// pages repeats its header row, a figure that does not fit opens the next page while the text
+// after it, up to the next heading, fills the page before.
 #include <string>
 #include <vector>
 
 #include "help/generator/Contents.h"
+#include "help/generator/Figures.h"
 #include "help/generator/ManualSource.h"
 #include "help/generator/Typesetter.h"
 
 namespace kolvane::manual {
 
-enum class UnitKind { Heading, Line, Code, TableRow, TocEntry };
+enum class UnitKind { Heading, Line, Code, TableRow, TocEntry, Figure };
 
 struct Unit {
   UnitKind kind = UnitKind::Line;
@@ -34,6 +36,9 @@ struct Unit {
   std::vector<double> columns;   // TableRow: column widths
   bool header = false;           // TableRow
   std::string pageText;          // TocEntry: filled once the body has its pages
+  FigureImage picture;           // Figure: drawn width and height, height holding the latter
+  double width = 0;
+  std::string figure;  // Figure: its name
 };
 
 struct Placed {
@@ -43,7 +48,8 @@ struct Placed {
 using Page = std::vector<Placed>;
 
 std::vector<Unit> BodyUnits(const std::vector<Block>& blocks, const std::vector<Bookmark>& marks,
-                            const Typesetter& ts, const PageGeometry& page);
+                            const Typesetter& ts, const PageGeometry& page,
+                            const FigureOptions& figures = {});
 std::vector<Unit> TocUnits(const std::vector<Bookmark>& marks, const Typesetter& ts,
                            const PageGeometry& page);
 
@@ -56,6 +62,12 @@ std::vector<double> FitColumns(const std::vector<double>& natural, double availa
                                double minimum);
 
 inline constexpr double kTocNumberWidth = 36;
+// A figure's picture at 96 pixels an inch, smaller where it would be wider than the text or
+// taller than this share of the text's height.
+inline constexpr double kPointsPerPixel = 0.75;
+inline constexpr double kFigureHeightShare = 0.6;
+// A missing picture's frame.
+inline constexpr double kMissingFigureHeight = 90;
 // Room between a table cell's text and its rules, measured and drawn alike.
 inline constexpr double kCellPadX = 4, kCellPadY = 3;
 

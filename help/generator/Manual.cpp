@@ -11,15 +11,17 @@
 
 namespace kolvane::manual {
 
-void WriteManual(const std::filesystem::path& sourceDir, const std::filesystem::path& output) {
+void WriteManual(const std::filesystem::path& sourceDir, const std::filesystem::path& output,
+                 const FigureOptions& figures) {
   const std::vector<Block> blocks = ReadManual(sourceDir);
   const std::vector<Bookmark> marks = Bookmarks(blocks);
+  CheckFigures(blocks);
   const Typesetter ts;
   const PageGeometry page;
 
   // The body first: the contents need its page numbers, and its own length does not depend on
   // them (the numbers have a column of their own).
-  const std::vector<Unit> body = BodyUnits(blocks, marks, ts, page);
+  const std::vector<Unit> body = BodyUnits(blocks, marks, ts, page, figures);
   const std::vector<Page> bodyPages = Paginate(body, page.TextHeight());
   std::vector<Unit> toc = TocUnits(marks, ts, page);
   const std::vector<Page> tocPages = Paginate(toc, page.TextHeight());

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <string>
 
+#include "help/generator/Figures.h"
+
 namespace kolvane::manual {
 
 inline constexpr const char* kManualTitle = "科瓦塔板流体力学(Kolvane) 用户手册";
 
 // Throws ManualError for a fault in the source; the output is replaced only by a complete file.
-void WriteManual(const std::filesystem::path& sourceDir, const std::filesystem::path& output);
+void WriteManual(const std::filesystem::path& sourceDir, const std::filesystem::path& output,
+                 const FigureOptions& figures = {});
 
 }  // namespace kolvane::manual

@@ -94,6 +94,7 @@ class Parser {
       throw ManualError(pos_, "a line indented by " + std::to_string(indent) +
                                   " blanks: four start a formula line, two continue a list item");
     if (line[0] == '#') return Heading(line);
+    if (line.starts_with("![")) return Figure(line);
     if (line.starts_with("- ")) return ListItem(Trim(line.substr(2)));
     if (line[0] == '|') return TableRow(line);
     if (line.find_first_not_of('-') == std::string_view::npos)
@@ -121,6 +122,23 @@ class Parser {
     b.pos = pos_;
     b.title = std::string(Trim(line.substr(level)));
     if (b.title.empty()) throw ManualError(pos_, "a heading without a title");
+    blocks_.push_back(std::move(b));
+  }
+
+  // ![图 N caption](figure:name) on a line of its own.
+  void Figure(std::string_view line) {
+    static const std::regex kFigure(R"(!\[([^\]]+)\]\(figure:([a-z0-9][a-z0-9-]*)\) *)");
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_match(line.begin(), line.end(), m, kFigure))
+      throw ManualError(pos_,
+                        "a figure is written ![图 N caption](figure:name) on a line of its "
+                        "own, name in lower-case letters, digits and -");
+    Close();
+    Block b;
+    b.kind = BlockKind::Figure;
+    b.pos = pos_;
+    b.title = std::string(Trim(m.str(1)));
+    b.figure = m.str(2);
     blocks_.push_back(std::move(b));
   }
 

@@ -29,12 +29,13 @@ struct Span {
 };
 using Inline = std::vector<Span>;
 
-enum class BlockKind { Chapter, Topic, Subheading, Paragraph, List, Table, Code };
+enum class BlockKind { Chapter, Topic, Subheading, Paragraph, List, Table, Code, Figure };
 
 struct Block {
   BlockKind kind = BlockKind::Paragraph;
   SourcePos pos;
-  std::string title;                      // headings, as written
+  std::string title;                      // headings, as written; a figure's caption
+  std::string figure;                     // a figure's name: the picture the build drew
   Inline text;                            // paragraph
   std::vector<Inline> items;              // list
   std::vector<std::vector<Inline>> rows;  // table, the header row first

@@ -83,6 +83,8 @@ void PdfWriter::Draw(const Unit& u, double y) {
       return DrawRow(u, x, y);
     case UnitKind::TocEntry:
       return DrawTocEntry(u, x, y);
+    case UnitKind::Figure:
+      return DrawFigure(u, x, y);
   }
 }
 
@@ -177,6 +179,33 @@ void PdfWriter::DrawTocEntry(const Unit& u, double x, double y) {
     cairo_fill(cr_);
   }
   cairo_tag_end(cr_, CAIRO_TAG_LINK);
+}
+
+void PdfWriter::DrawFigure(const Unit& u, double x, double y) {
+  if (u.picture.surface) {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, x, y, u.width, u.height);
+    cairo_clip(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, u.width / u.picture.width, u.height / u.picture.height);
+    cairo_set_source_surface(cr_, u.picture.surface.get(), 0, 0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  } else {
+    const auto note =
+        ts_.Plain("（此图 " + u.figure + ".png 由窗口程序在构建时绘制，本次构建没有窗口程序）",
+                  Style::Caption, u.width - 2 * kCellPadX);
+    pango_layout_set_alignment(note.get(), PANGO_ALIGN_CENTER);
+    Show(cr_, note.get(), x + kCellPadX, y + (u.height - Typesetter::Height(note.get())) / 2);
+    const double dash = 3;
+    cairo_set_dash(cr_, &dash, 1, 0);
+  }
+  // A hairline frame sets a picture with a white edge off the page.
+  cairo_set_source_rgb(cr_, 0.55, 0.55, 0.55);
+  cairo_set_line_width(cr_, 0.5);
+  cairo_rectangle(cr_, x, y, u.width, u.height);
+  cairo_stroke(cr_);
+  cairo_set_dash(cr_, nullptr, 0, 0);
 }
 
 void PdfWriter::EndPage() {

@@ -30,6 +30,7 @@ class PdfWriter {
   void DrawCode(const Unit& u, double x, double y);
   void DrawRow(const Unit& u, double x, double y);
   void DrawTocEntry(const Unit& u, double x, double y);
+  void DrawFigure(const Unit& u, double x, double y);
   void EndPage();
 
   PageGeometry page_;

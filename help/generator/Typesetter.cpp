@@ -41,6 +41,8 @@ StyleDef Def(Style style) {
       return {kHeadingFamily, 11, true};
     case Style::TocTopic:
       return {kBodyFamily, 10.5, false};
+    case Style::Caption:
+      return {kHeadingFamily, 9.5, false};
     case Style::Footer:
       return {kBodyFamily, 9, false};
   }

@@ -33,7 +33,8 @@ enum class Style {
   TocHeading,
   TocChapter,
   TocTopic,
-  Footer,
+  Caption,
+  Footer,  // the last: the typesetter checks every style's family up to it
 };
 
 inline constexpr const char* kBodyFamily = "Noto Serif CJK SC";

@@ -32,8 +32,9 @@ std::map<std::string, nlohmann::json> Fields(const nlohmann::json& result) {
 
 // A field's value in SI from its stored text and the unit it is shown in.
 double SI(const nlohmann::json& field) {
-  static const std::map<std::string, double> kFactors = {
-      {"kg/s", 1}, {"kg/m3", 1}, {"N/m", 1}, {"Dyne/cm", 0.001}, {"m3/h", 2.7778E-4}};
+  static const std::map<std::string, double> kFactors = {{"kg/s", 1},        {"kg/h", 2.7778E-4},
+                                                         {"kg/m3", 1},       {"N/m", 1},
+                                                         {"Dyne/cm", 0.001}, {"m3/h", 2.7778E-4}};
   return kolvane::ParseNumber(field["text"].get<std::string>()) *
          kFactors.at(field["unit"].get<std::string>());
 }

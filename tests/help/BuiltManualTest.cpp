@@ -5,10 +5,12 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/VariableCatalogue.h"
 #include "help/generator/ManualSource.h"
 #include "tests/support/PdfReading.h"
+#include "tests/support/PopplerTools.h"
 
 namespace kolvane {
 namespace {
@@ -94,6 +96,53 @@ TEST_F(BuiltManualTest, EveryBookmarkLeadsToThePageOfItsHeading) {
     EXPECT_TRUE(PageText(*document, m.page).contains(Normalised(m.title)))
         << '"' << m.title << "\" on page " << m.page + 1;
   }
+}
+
+TEST_F(BuiltManualTest, EveryBookmarkPointsAtItsHeadingOnThePage) {
+  // The viewer scrolls to this position, so it must be the heading's and not the page's top.
+  QPdfBookmarkModel model(nullptr);
+  model.setDocument(document.get());
+  for (const auto& m : marks) {
+    const QPointF at =
+        test::FindBookmark(model, m.title).data(int(QPdfBookmarkModel::Role::Location)).toPointF();
+    const std::optional<QRectF> box = test::HeadingBox(*document, m.page, m.title);
+    ASSERT_TRUE(box.has_value()) << '"' << m.title << "\" on page " << m.page + 1;
+    // The glyphs start a little below the top of their line.
+    EXPECT_GE(box->top(), at.y() - 0.5) << m.title;
+    EXPECT_LE(box->top(), at.y() + 8) << m.title;
+    EXPECT_NEAR(box->left(), at.x(), 3) << m.title;
+  }
+}
+
+TEST_F(BuiltManualTest, EachTopicShowsItsFigures) {
+  ASSERT_TRUE(test::PopplerInstalled()) << test::kPopplerMissing;
+  // Where each heading stands; an image belongs to the last heading above it.
+  QPdfBookmarkModel model(nullptr);
+  model.setDocument(document.get());
+  struct Start {
+    std::string title;
+    std::pair<int, double> at;  // page from 1, points from its top
+  };
+  std::vector<Start> starts;
+  for (const auto& m : marks) {
+    const QPointF at =
+        test::FindBookmark(model, m.title).data(int(QPdfBookmarkModel::Role::Location)).toPointF();
+    starts.push_back({m.title, {m.page + 1, at.y()}});
+  }
+  test::ScratchDir dir;
+  std::map<std::string, int> figures;
+  for (const test::PlacedImage& image : test::PlacedImages(kManual, dir)) {
+    const std::pair<int, double> at{image.page, image.top};
+    const Start* topic = nullptr;
+    for (const Start& s : starts)
+      if (s.at <= at && (!topic || topic->at < s.at)) topic = &s;
+    ++figures[topic ? topic->title : "(before the first heading)"];
+  }
+  EXPECT_EQ(figures, (std::map<std::string, int>{{"窗口的组成 ", 1},
+                                                 {"负荷性能图的构成 ", 1},
+                                                 {"塔板布置图 ", 1},
+                                                 {"导出PDF ", 1},
+                                                 {"全塔校核 ", 1}}));
 }
 
 TEST_F(BuiltManualTest, TheTextOfTheSourceComesOutOfThePdf) {

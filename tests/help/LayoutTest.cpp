@@ -19,7 +19,16 @@ struct Box {
   bool keep = false;
   bool newPage = false;
   int repeat = -1;
+  UnitKind kind = UnitKind::Line;
 };
+
+// A figure's picture, kept with its caption after it; a topic's heading, kept with its text.
+Box Figure(double height) {
+  return {height, 0, true, false, -1, UnitKind::Figure};
+}
+Box Heading(double height) {
+  return {height, 0, true, false, -1, UnitKind::Heading};
+}
 
 // Each page as the units on it, by index.
 std::vector<std::vector<std::size_t>> PageUnits(const std::vector<Box>& boxes, double height) {
@@ -31,6 +40,7 @@ std::vector<std::vector<std::size_t>> PageUnits(const std::vector<Box>& boxes, d
     u.keepWithNext = b.keep;
     u.newPage = b.newPage;
     u.repeat = b.repeat;
+    u.kind = b.kind;
     units.push_back(u);
   }
   std::vector<std::vector<std::size_t>> pages;
@@ -69,6 +79,22 @@ TEST(LayoutTest, Paginate) {
         {30, 0, false, false, 0},
         {30, 0, false, false, 0}},
        {{0, 1, 2, 3}, {0, 4}}},
+      {"a figure that fits stays in its place", {{20}, Figure(60), {10}, {20}}, {{0, 1, 2}, {3}}},
+      {"a figure that does not fit opens the next page, the text after it fills this one",
+       {{40}, Figure(60), {10}, {20}, {20}},
+       {{0, 3, 4}, {1, 2}}},
+      {"text that runs over follows the figure on the next page",
+       {{40}, Figure(60), {10}, {30}, {30}, {30}},
+       {{0, 3, 4}, {1, 2, 5}}},
+      {"the next heading waits for the figure",
+       {{40}, Figure(60), {10}, {20}, Heading(10), {20}},
+       {{0, 3}, {1, 2, 4, 5}}},
+      {"a chapter after the figure still starts a page of its own",
+       {{40}, Figure(60), {10}, {20}, {10, 0, false, true}},
+       {{0, 3}, {1, 2}, {4}}},
+      {"a heading just before a figure goes over with it",
+       {{40}, Heading(10), Figure(60), {10}},
+       {{0}, {1, 2, 3}}},
   };
   for (const PaginationCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,11 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <memory>
+
 #include "core/FileIO.h"
 #include "help/generator/Manual.h"
 #include "help/generator/ManualSource.h"
 #include "help/generator/Typesetter.h"
 #include "tests/support/PdfReading.h"
+#include "tests/support/PopplerTools.h"
 #include "tests/support/TestFiles.h"
 
 namespace kolvane::manual {
@@ -120,6 +125,33 @@ TEST_F(ManualPdfTest, ACharacterNoFontCanDrawIsAnError) {
     EXPECT_THAT(e.what(), HasSubstr("01-a.md:3: "));
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(ManualPdfTest, AFigureShowsItsPictureAndAMissingPictureIsAnErrorUnlessFramed) {
+  ASSERT_TRUE(test::PopplerInstalled()) << test::kPopplerMissing;
+  WriteSource("01-a.md", "# 第一章 图\n\n图 1 是一张图。\n\n![图 1 一张图](figure:box)\n");
+  const std::filesystem::path pictures = dir / "pictures";
+  std::filesystem::create_directories(pictures);
+  FigureOptions figures{pictures};
+  EXPECT_THROW(WriteManual(dir / "src", pdf, figures), ManualError);  // box.png is missing
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+
+  figures.frameMissing = true;
+  ASSERT_NO_THROW(WriteManual(dir / "src", pdf, figures));
+  EXPECT_EQ(test::ImageCount(pdf), 0);
+  ASSERT_EQ(document.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
+  EXPECT_TRUE(PageText(document, 2).contains(Normalised(std::string("box.png"))));
+  document.close();
+
+  const std::shared_ptr<cairo_surface_t> box(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 200), cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_write_to_png(box.get(), (pictures / "box.png").c_str()),
+            CAIRO_STATUS_SUCCESS);
+  figures.frameMissing = false;
+  ASSERT_NO_THROW(WriteManual(dir / "src", pdf, figures));
+  EXPECT_EQ(test::ImageCount(pdf), 1);
+  ASSERT_EQ(document.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
+  EXPECT_TRUE(PageText(document, 2).contains(Normalised(std::string("图1一张图"))));
 }
 
 TEST(TypesetterTest, AFamilyFontconfigDoesNotHaveIsAnErrorNamingIt) {

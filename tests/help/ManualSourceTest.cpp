@@ -6,6 +6,7 @@
 
 #include "help/BookmarkTitle.h"
 #include "help/generator/Contents.h"
+#include "help/generator/Figures.h"
 #include "help/generator/ManualSource.h"
 #include "tests/support/TestFiles.h"
 
@@ -82,6 +83,8 @@ TEST(ManualSourceTest, MarkupOutsideTheSubsetIsAnErrorAtItsLine) {
       {"three blanks of indent", "# a\n   x\n", 2, "indented by 3"},
       {"tab", "\tx\n", 1, "tab"},
       {"rule", "a\n\n---\n", 3, "rules"},
+      {"figure of a file, not of a picture the build draws", "# a\n\n![图 1 x](x.png)\n", 3,
+       "figure:name"},
   };
   for (const BadSource& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +94,40 @@ TEST(ManualSourceTest, MarkupOutsideTheSubsetIsAnErrorAtItsLine) {
     } catch (const ManualError& e) {
       EXPECT_THAT(e.what(), HasSubstr("t.md:" + std::to_string(c.line) + ": "));
       EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+  }
+}
+
+TEST(ManualSourceTest, FiguresAreNumberedInOrderAndReferredToInTheirTopic) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* error;  // empty: none
+  } cases[] = {
+      {"referred to before", "# a\n\n见图 1。\n\n![图 1 x](figure:p)\n", ""},
+      {"referred to after, in a table",
+       "# a\n\n![图 1 x](figure:p)\n\n| 图 1 中 | 是 |\n|---|---|\n| a | b |\n", ""},
+      {"two in order", "# a\n\n图 1 和图 2。\n\n![图 1 x](figure:p)\n\n![图 2 y](figure:q)\n", ""},
+      {"numbered out of order", "# a\n\n见图 2。\n\n![图 2 x](figure:p)\n", "must start with 图 1"},
+      {"without a number", "# a\n\n见图。\n\n![示例 x](figure:p)\n", "must start with 图 1"},
+      {"referred to nowhere", "# a\n\n文字。\n\n![图 1 x](figure:p)\n", "referred to nowhere"},
+      {"referred to in the topic before only", "# a\n\n见图 1。\n\n## b\n\n![图 1 x](figure:p)\n",
+       "its topic \"b\""},
+      {"图 12 is no reference to 图 1", "# a\n\n见图 12。\n\n![图 1 x](figure:p)\n",
+       "referred to nowhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Block> blocks = ParseManualText(c.text, "t.md");
+    if (std::string(c.error).empty()) {
+      EXPECT_NO_THROW(CheckFigures(blocks));
+      continue;
+    }
+    try {
+      CheckFigures(blocks);
+      ADD_FAILURE() << "no error";
+    } catch (const ManualError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.error));
     }
   }
 }

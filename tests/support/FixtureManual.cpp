@@ -40,20 +40,24 @@ void MakeFixtureManual(const std::filesystem::path& path,
   }
   cairo_t* cr = cairo_create(surface);
   for (int page = 1; page <= pages; ++page) {
-    double y = 60;
+    double y = 60, body = 60;
     for (std::size_t i = 0; i < bookmarks.size(); ++i) {
       if (bookmarks[i].pageNumber != page) continue;
+      if (bookmarks[i].top >= 0) y = bookmarks[i].top;
       const std::string dest = "t" + std::to_string(i);
-      cairo_tag_begin(cr, CAIRO_TAG_DEST, ("name='" + dest + "'").c_str());
+      // As the manual's generator writes them: the heading's top left corner, in whole points.
+      const std::string name = "name='" + dest + "' x=60 y=" + std::to_string(static_cast<int>(y));
+      cairo_tag_begin(cr, CAIRO_TAG_DEST, name.c_str());
       DrawText(cr, bookmarks[i].title, "Noto Sans CJK SC Bold 20", 60, y);
       cairo_tag_end(cr, CAIRO_TAG_DEST);
       cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, bookmarks[i].title.c_str(),
                                     ("dest='" + dest + "'").c_str(),
                                     static_cast<cairo_pdf_outline_flags_t>(0));
+      if (y < 400) body = std::max(body, y + 40);
       y += 40;
     }
     DrawText(cr, "第 " + std::to_string(page) + " 页：塔板水力学计算说明。", "Noto Serif CJK SC 12",
-             60, y + 10);
+             60, body + 10);
     cairo_show_page(cr);
   }
   cairo_destroy(cr);

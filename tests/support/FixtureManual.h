@@ -10,9 +10,14 @@ namespace kolvane::test {
 struct FixtureBookmark {
   std::string title;  // kept exactly, trailing blank included
   int pageNumber;     // from 1
+  // The heading's top in points from the page's top; unset, below the page's heading before it.
+  double top = -1;
 };
 
+inline constexpr double kFixtureHeadingHeight = 29;  // a heading's line, in points
+
 // Pages up to the highest page number; each page shows its headings and a line of body text.
+// A heading is drawn at its destination, which carries the heading's position.
 void MakeFixtureManual(const std::filesystem::path& path,
                        const std::vector<FixtureBookmark>& bookmarks);
 

@@ -2,9 +2,11 @@
 // Reads a PDF back with QtPdf, independently of the generator: its bookmarks and its text.
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QRegularExpression>
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -39,6 +41,18 @@ inline std::vector<PdfBookmark> Bookmarks(const QAbstractItemModel& model) {
   };
   walk(walk, QModelIndex());
   return marks;
+}
+
+// The first bookmark, depth first in outline order, titled exactly so; invalid when none is.
+inline QModelIndex FindBookmark(const QAbstractItemModel& model, const std::string& title,
+                                const QModelIndex& parent = {}) {
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (index.data(int(QPdfBookmarkModel::Role::Title)).toString().toStdString() == title)
+      return index;
+    if (const QModelIndex inner = FindBookmark(model, title, index); inner.isValid()) return inner;
+  }
+  return {};
 }
 
 inline std::vector<PdfBookmark> Bookmarks(QPdfDocument& document) {
@@ -76,6 +90,34 @@ inline QString Normalised(const std::string& text) {
 
 inline QString PageText(QPdfDocument& document, int page) {
   return Normalised(document.getAllText(page).text());
+}
+
+// Where a page shows a heading's text, in points from the page's top left corner: of the lines
+// that hold the text alone, the one set in the largest type (a heading's words may stand in the
+// body text and in a longer heading too). Empty when the page's text layer has no such line.
+inline std::optional<QRectF> HeadingBox(QPdfDocument& document, int page,
+                                        const std::string& heading) {
+  // Compatibility normalisation maps a Kangxi radical to one character, so positions hold.
+  auto normal = [](const QString& text) { return text.normalized(QString::NormalizationForm_KC); };
+  const QString text = normal(document.getAllText(page).text());
+  const QString wanted = normal(QString::fromStdString(heading).trimmed());
+  const int length = int(wanted.size());
+  std::optional<QRectF> tallest;
+  auto lineBreak = [&](qsizetype i) { return text[i] == u'\n' || text[i] == u'\r'; };
+  for (qsizetype at = text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at + 1)) {
+    const qsizetype end = at + wanted.size();
+    if ((at > 0 && !lineBreak(at - 1)) || (end < text.size() && !lineBreak(end))) continue;
+    // The page's text has line breaks that its character indices do not count: the match is
+    // found again at or before its place in the text.
+    for (int index = int(at); index >= 0 && index >= int(at) - 400; --index) {
+      const QPdfSelection found = document.getSelectionAtIndex(page, index, length);
+      if (normal(found.text()) != wanted) continue;
+      if (!tallest || found.boundingRectangle().height() > tallest->height())
+        tallest = found.boundingRectangle();
+      break;
+    }
+  }
+  return tallest;
 }
 
 // The font descriptors of the file and how many of them carry their font program.

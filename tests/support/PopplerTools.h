@@ -1,8 +1,8 @@
 #pragma once
 // A PDF read back with poppler's command-line tools (poppler-utils, which tools/test.sh
 // installs), independently of the Qt that wrote it: the text as pdftotext -layout lays it out,
-// the image objects pdfimages lists, the paths a page draws as pdftocairo writes them to SVG,
-// and the significant figures of the numbers in a text.
+// the image objects pdfimages lists and where pdftohtml places them, the paths a page draws as
+// pdftocairo writes them to SVG, and the significant figures of the numbers in a text.
 #include <sys/wait.h>
 
 #include <array>
@@ -43,10 +43,11 @@ inline std::string Quoted(const std::filesystem::path& file) {
 // Whether poppler's tools are there; a test that needs them fails with this said.
 inline bool PopplerInstalled() {
   return RunTool("pdftotext -v").status == 0 && RunTool("pdfimages -v").status == 0 &&
-         RunTool("pdftocairo -v").status == 0;
+         RunTool("pdftocairo -v").status == 0 && RunTool("pdftohtml -v").status == 0;
 }
 inline constexpr const char* kPopplerMissing =
-    "poppler-utils (pdftotext, pdfimages, pdftocairo) is not installed; tools/test.sh installs it";
+    "poppler-utils (pdftotext, pdfimages, pdftocairo, pdftohtml) is not installed; tools/test.sh "
+    "installs it";
 
 // The text of one page (from 1), or of every page with 0, laid out as on the page, with the
 // characters for the radicals some CJK glyphs come back as.
@@ -71,6 +72,30 @@ inline int ImageCount(const std::filesystem::path& pdf) {
   const std::vector<std::string> lines = TextLines(RunTool("pdfimages -list " + Quoted(pdf)).out);
   // Two lines of heading, then one an image.
   return lines.size() > 2 ? static_cast<int>(lines.size()) - 2 : 0;
+}
+
+// An image a page shows: its page (from 1) and its top edge, in points from the page's top.
+struct PlacedImage {
+  int page = 0;
+  double top = 0;
+};
+
+// Every image of the file in page order, where pdftohtml places it; the pictures it writes out
+// on the way go to `dir`.
+inline std::vector<PlacedImage> PlacedImages(const std::filesystem::path& pdf,
+                                             const ScratchDir& dir) {
+  const std::filesystem::path xml = dir / "placed.xml";
+  RunTool("pdftohtml -xml -q -zoom 1 " + Quoted(pdf) + " " + Quoted(dir / "placed"));
+  static const std::regex kPage(R"re(<page number="(\d+)")re");
+  static const std::regex kImage(R"re(<image top="(-?\d+)")re");
+  std::vector<PlacedImage> images;
+  int page = 0;
+  for (const std::string& line : TextLines(ReadBytes(xml))) {
+    std::smatch m;
+    if (std::regex_search(line, m, kPage)) page = std::stoi(m.str(1));
+    if (std::regex_search(line, m, kImage)) images.push_back({page, std::stod(m.str(1))});
+  }
+  return images;
 }
 
 // The paths a page (from 1) draws, the glyphs of its text left out.

@@ -8,12 +8,15 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "help/HelpManual.h"
 #include "tests/support/FixtureManual.h"
@@ -182,6 +185,86 @@ TEST_F(HelpViewerTest, SearchListsEachHitWithItsOwnLineAndGoesToIt) {
   }
 }
 
+// Where the view shows a heading drawn at `top` points on its page, in viewport pixels.
+QRect HeadingInView(const HelpViewer& viewer, int page, double top, double height) {
+  const QRect area = viewer.PageArea(page);
+  const double scale = area.height() / viewer.Document()->pagePointSize(page).height();
+  return QRect(area.left(), area.top() + qRound(top * scale), area.width(), qRound(height * scale));
+}
+
+TEST_F(HelpViewerTest, PageAreasAreWhereTheViewPutsThePages) {
+  // A jump from another page scrolls the page's top to the view's top, as far as it scrolls.
+  const auto expectTops = [&](const char* zoom) {
+    const int max = window->View()->verticalScrollBar()->maximum();
+    for (int page = 0; page < window->Document()->pageCount(); ++page) {
+      window->GoToPage(page == 0 ? 1 : 0);
+      window->GoToPage(page);
+      const QRect area = window->PageArea(page);
+      if (window->View()->verticalScrollBar()->value() < max) {
+        EXPECT_EQ(area.top(), 0) << zoom << " page " << page;
+      }
+      EXPECT_NEAR(double(area.height()) / area.width(), 842.0 / 595.0, 0.01) << zoom;
+      // The next page follows it, the view's spacing below.
+      if (page + 1 < window->Document()->pageCount()) {
+        EXPECT_EQ(window->PageArea(page + 1).top(),
+                  area.bottom() + 1 + window->View()->pageSpacing());
+      }
+    }
+  };
+  expectTops("fitted width");
+  window->resize(700, 900);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->View()->viewport()->width() < 500; }));
+  expectTops("narrower window");
+  window->ZoomIn();
+  expectTops("zoomed in");
+}
+
+TEST_F(HelpViewerTest, ABookmarkShowsItsHeadingWhereverItStandsOnThePage) {
+  // Headings at a page's foot, in its middle and at its top, on pages with a page after them.
+  MakeFixtureManual(manual, {{kFirstChapterTopic, 1},
+                             {"气相密度 ", 2, 770},
+                             {"液相密度 ", 3, 420},
+                             {"塔径 ", 4, 60},
+                             {"塔板间距 ", 4, 780},
+                             {"附录 ", 6}});
+  ASSERT_TRUE(viewer.Open(manual.string(), kViewerTitle));
+  const QRect view = window->View()->viewport()->rect();
+  const struct {
+    const char* title;
+    int page;
+    double top;
+  } cases[] = {
+      {"气相密度 ", 1, 770}, {"液相密度 ", 2, 420}, {"塔径 ", 3, 60}, {"塔板间距 ", 3, 780}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // From the first page and from the page after, F1's way and the bookmark panel's.
+    for (const int from : {0, c.page + 1}) {
+      window->GoToPage(from);
+      ASSERT_TRUE(viewer.GoToBookmark(c.title));
+      const QRect heading = HeadingInView(*window, c.page, c.top, test::kFixtureHeadingHeight);
+      EXPECT_TRUE(view.contains(heading)) << "from page " << from << ": heading at "
+                                          << heading.top() << " in a view of " << view.height();
+      // Near the top, with some room above it.
+      EXPECT_LT(heading.top(), view.height() / 4) << from;
+      EXPECT_GT(heading.top(), 0) << from;
+      EXPECT_EQ(MarkedBookmark(*window).toStdString(), c.title) << from;
+
+      window->GoToPage(from);
+      QTreeView* tree = window->Bookmarks();
+      const QModelIndex index = test::FindBookmark(*tree->model(), c.title);
+      ASSERT_TRUE(index.isValid());
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+      EXPECT_TRUE(view.contains(HeadingInView(*window, c.page, c.top, test::kFixtureHeadingHeight)))
+          << "clicked from page " << from;
+      EXPECT_EQ(MarkedBookmark(*window).toStdString(), c.title) << from;
+    }
+  }
+  // Scrolled on until the heading's page has gone: the mark goes with it.
+  ASSERT_TRUE(viewer.GoToBookmark("气相密度 "));
+  window->GoToPage(3);
+  EXPECT_FALSE(window->Bookmarks()->currentIndex().isValid());
+}
+
 TEST_F(HelpViewerTest, EscapeClosesTheWindow) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -199,6 +282,46 @@ TEST_F(HelpViewerTest, AnUnreadableFileLeavesTheShownManualAsItWas) {
   EXPECT_EQ(window->CurrentPage(), 2);
   EXPECT_TRUE(viewer.GoToBookmark("塔径 "));
   EXPECT_EQ(window->CurrentPage(), 2);
+}
+
+// The manual the build wrote: every topic whose heading stands below its page's top is shown
+// at its heading, found in the page's text independently of the bookmark.
+TEST(BuiltManualViewerTest, EveryHeadingBelowItsPagesTopIsShownInTheView) {
+  QtManualViewer viewer;
+  ASSERT_TRUE(viewer.Open(KOLVANE_MANUAL_PDF, kViewerTitle));
+  viewer.Show();
+  HelpViewer* window = viewer.Window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QAbstractItemModel& model = *window->BookmarkModel();
+  auto topOf = [&](const std::string& title) {
+    return test::FindBookmark(model, title)
+        .data(int(QPdfBookmarkModel::Role::Location))
+        .toPointF()
+        .y();
+  };
+  const std::vector<test::PdfBookmark> marks = test::Bookmarks(model);
+  ASSERT_FALSE(marks.empty());
+  // A chapter's heading opens its page: the highest any heading stands.
+  double pageTop = topOf(marks.front().title);
+  for (const test::PdfBookmark& m : marks)
+    pageTop = std::min(pageTop, topOf(m.title));
+  int below = 0;
+  for (const test::PdfBookmark& m : marks) {
+    if (topOf(m.title) < pageTop + 1) continue;
+    ++below;
+    SCOPED_TRACE(m.title + " on page " + std::to_string(m.page + 1));
+    window->GoToPage(0);
+    ASSERT_TRUE(viewer.GoToBookmark(m.title));
+    const std::optional<QRectF> box = test::HeadingBox(*window->Document(), m.page, m.title);
+    ASSERT_TRUE(box.has_value());
+    const QRect heading = HeadingInView(*window, m.page, box->top(), box->height());
+    const QRect view = window->View()->viewport()->rect();
+    EXPECT_TRUE(view.contains(heading))
+        << "heading at " << heading.top() << " in a view of " << view.height();
+    EXPECT_LT(heading.top(), view.height() / 4);
+  }
+  // Most topics share a page with the one before them.
+  EXPECT_GT(below, 50);
 }
 
 // The main window's help commands with the manual beside the program.
