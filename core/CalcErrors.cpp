@@ -48,6 +48,7 @@ std::string DescribeField(const TEditD& field) {
 }
 
 std::string DescribeValue(const TEditD& field) {
+  if (!field.HoldsNumber()) return DescribeField(field);
   std::string unit = UnitOf(field);
   return FieldName(field) + " = " + FormatGeneral(field.ValueSI() / field.Exchange(), 4, 0) +
          (unit.empty() || unit == "-" ? "" : " " + unit);

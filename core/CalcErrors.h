@@ -19,7 +19,7 @@ std::string FieldName(const TEditD& field);
 std::string DescribeField(const TEditD& field);
 
 // "板上液层压降 HlD = 44.57 mm": the value in the field's unit to four digits, for a value the
-// program computed (its stored text has fifteen).
+// program computed (its stored text has fifteen). A field that holds no number: its text.
 std::string DescribeValue(const TEditD& field);
 
 // Why these inputs cannot describe a tray, or "" when nothing is wrong with them that can be
