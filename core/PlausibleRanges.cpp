@@ -79,9 +79,10 @@ std::vector<std::string> ImplausibleValues(const CalcEnv& env) {
     const int passes = RoundedPasses(env.SI(Var::DCN));
     const double load = env.SI(Var::Ls) / (std::max(passes, 1) * env.SI(Var::Lw));
     if (load > kPlausibleMaxWeirLoad) {
-      lines.push_back("设计校核: 堰负荷(" + FieldName(env.F(Var::Ls)) + " / 流型数 / " +
-                      FieldName(env.F(Var::Lw)) + ") " + Num(3600 * load) +
-                      " m3/(m·h) 超出可信上限 " + Num(3600 * kPlausibleMaxWeirLoad) + " m3/(m·h)");
+      lines.push_back("设计校核: 堰负荷(" + FieldName(env.F(Var::Ls)) + " / " +
+                      FieldName(env.F(Var::DCN)) + " / " + FieldName(env.F(Var::Lw)) + ") " +
+                      Num(3600 * load) + " m3/(m·h) 超出可信上限 " +
+                      Num(3600 * kPlausibleMaxWeirLoad) + " m3/(m·h)");
     }
   }
   return lines;

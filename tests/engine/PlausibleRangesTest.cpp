@@ -95,11 +95,13 @@ TEST(PlausibleRanges, EachValueOutsideItsRangeIsOneLine) {
        {"设计校核: 空塔气速 UrD 10 m/s 超出可信范围 0.02～6 m/s"}},
       {"360 m3/h over one weir of 0.76 m",
        {{Var::Ls, "0.1"}, {Var::Lw, "0.76"}},
-       {"设计校核: 堰负荷(液相体积流量 LsD / 流型数 / 堰长 LwD) 473.7 m3/(m·h) 超出可信上限 200 "
+       {"设计校核: 堰负荷(液相体积流量 LsD / 流型数 DCND / 堰长 LwD) 473.7 m3/(m·h) 超出可信上限 "
+        "200 "
         "m3/(m·h)"}},
       {"the same liquid shared by two passes",
        {{Var::Ls, "0.1"}, {Var::Lw, "0.76"}, {Var::DCN, "2"}},
-       {"设计校核: 堰负荷(液相体积流量 LsD / 流型数 / 堰长 LwD) 236.8 m3/(m·h) 超出可信上限 200 "
+       {"设计校核: 堰负荷(液相体积流量 LsD / 流型数 DCND / 堰长 LwD) 236.8 m3/(m·h) 超出可信上限 "
+        "200 "
         "m3/(m·h)"}},
       {"an emptied field is left out", {{Var::Sl, ""}, {Var::D, ""}}, {}},
   };
