@@ -47,6 +47,13 @@ std::string DescribeField(const TEditD& field) {
   return FieldName(field) + " = " + text + (unit.empty() || unit == "-" ? "" : " " + unit);
 }
 
+std::string DescribeValue(const TEditD& field) {
+  if (!field.HoldsNumber()) return DescribeField(field);
+  std::string unit = UnitOf(field);
+  return FieldName(field) + " = " + FormatGeneral(field.ValueSI() / field.Exchange(), 4, 0) +
+         (unit.empty() || unit == "-" ? "" : " " + unit);
+}
+
 std::string ImpossibleInput(std::span<const TEditD* const> inputs) {
   const TEditD* liquid = nullptr;
   const TEditD* vapour = nullptr;

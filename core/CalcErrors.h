@@ -18,6 +18,10 @@ std::string FieldName(const TEditD& field);
 // "液相密度 DenlD = -850 kg/m3".
 std::string DescribeField(const TEditD& field);
 
+// "板上液层压降 HlD = 44.57 mm": the value in the field's unit to four digits, for a value the
+// program computed (its stored text has fifteen). A field that holds no number: its text.
+std::string DescribeValue(const TEditD& field);
+
 // Why these inputs cannot describe a tray, or "" when nothing is wrong with them that can be
 // told: a text that is no number, a value that is zero or negative, a liquid no denser than its
 // vapour. Empty fields are skipped.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CalcErrors.h"
+#include "core/CapacityFactorNotice.h"
 #include "core/CheckedMath.h"
 #include "core/DesignChecks.h"
 #include "core/DowncomerGeometry.h"
@@ -139,6 +140,7 @@ double CapacityFactorAt(CalcEnv& env, double h, double Flv) {
   CapacityFactorReply reply{true, h, Flv, 0, {}};
   try {
     reply.c20 = env.cfactor.C20(h, Flv, reply.notice);
+    reply.notice = NoticeWithCause(env, reply.notice, h, Flv);
   } catch (const ECapacityFactorError& e) {
     StopWithBox(env, e.what());
   }
@@ -727,6 +729,7 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   // messages through keep their marks; only what this pass has to say is gathered anew.
   env.status.reason.clear();
   env.status.designChecks.clear();
+  env.lastCapacityFactor.notice.clear();  // a notice now is this pass's own
   // A key typed while the pass lets window messages through makes the next pass due; this pass
   // may only say that it is due again, never that it is not.
   form.SetRecalcPending(false);
@@ -741,13 +744,19 @@ void DenvDExit(CalcEnv& env, const TComponent* /*sender*/) {
   try {
     RunPass(env);
   } catch (const EAbort&) {
+    NoticeLast(env);
     endedEarly(PassOutcome::Stopped);
     throw;
-  } catch (const std::exception& e) {
-    env.status.reason = e.what();
-    endedEarly(PassOutcome::Failed);
-    throw;
+  } catch (const std::exception&) {
+    try {
+      RethrowWithNotice(env);
+    } catch (const std::exception& e) {
+      env.status.reason = e.what();
+      endedEarly(PassOutcome::Failed);
+      throw;
+    }
   }
+  if (env.status.outcome == PassOutcome::Incomplete) NoticeLast(env);
   // An incomplete case may complete at the next pass (the tray-type pass fills defaults after
   // the scan), so only errors and stops are remembered.
   env.failedState.clear();

@@ -1,6 +1,7 @@
 #include "core/DesignChecks.h"
 
 #include "core/Numbers.h"
+#include "core/PlausibleRanges.h"
 #include "core/RelationSolver.h"
 #include "core/TrayTypePass.h"
 
@@ -89,6 +90,8 @@ std::vector<std::string> DesignChecks(const CalcEnv& env) {
       c.Fail("降液管停留时间 " + Num(c.SI(Var::Tao)) + " s 短于 " + Num(tauMin) + " s");
     }
   }
+  for (std::string& line : ImplausibleValues(env))
+    c.lines.push_back(std::move(line));
   if (c.lines.empty()) c.lines.push_back(kChecksPassed);
   return c.lines;
 }

@@ -16,6 +16,8 @@ set(KOLVANE_CORE_SOURCES
   DowncomerGeometry.cpp
   CalcErrors.cpp
   PassStops.cpp
+  PlausibleRanges.cpp
+  CapacityFactorNotice.cpp
   DesignChecks.cpp
   WholeMillimetreDiameter.cpp
   CommonPass.cpp

@@ -173,6 +173,40 @@ TEST(KolvaneCli, BadValuesOfAnyFieldNameWhatTheyCameFrom) {
   }
 }
 
+// A slip of the keyboard still rates, but every runner's checks say what nobody would believe:
+// here calc's "checks", which it reads from the pass's status as the batch, the column rating and
+// the report do.
+TEST(KolvaneCli, AnAbsurdInputIsNamedInTheChecks) {
+  const std::string tray = std::string(" calc --json ") + KOLVANE_EXAMPLES + "/sieve-tray.try";
+  const auto r = RunCli(tray + " --set VsD=1e30");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto json = nlohmann::json::parse(r.out);
+  EXPECT_EQ(json.at("status"), "done");
+  const auto checks = json.at("checks").get<std::vector<std::string>>();
+  for (const char* line : {"设计校核: 气相体积流量 VsD 1E30 m3/h 超出可信范围 1～1E7 m3/h",
+                           "设计校核: 塔径 DD 2.05E13 m 超出可信范围 0.2～15 m"}) {
+    EXPECT_NE(std::find(checks.begin(), checks.end(), line), checks.end()) << line;
+  }
+  // What clamped the flow parameter is the vapour load, not the liquid or the densities.
+  const auto messages = json.at("messages").get<std::vector<std::string>>();
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "液泛关联式超出范围: Flv=1.206E-28 按0.01计算，起因: 气相体积流量 VsD = "
+                      "1E30 m3/h"),
+            messages.end());
+}
+
+// −5 m3/h of vapour: the error, then the notice of the flow parameter it made, on stderr as in
+// the window's box.
+TEST(KolvaneCli, TheClampNoticeFollowsTheError) {
+  const auto r = RunCli(std::string(" calc ") + KOLVANE_EXAMPLES + "/sieve-tray.try --set VsD=-5");
+  EXPECT_EQ(r.status, 1);
+  const size_t error = r.err.find("气相体积流量 VsD = -5 m3/h，必须大于零");
+  const size_t notice = r.err.find("液泛关联式超出范围: Flv=-24.13 按0.01计算");
+  ASSERT_NE(error, std::string::npos) << r.err;
+  ASSERT_NE(notice, std::string::npos) << r.err;
+  EXPECT_LT(error, notice) << r.err;
+}
+
 // Small columns whose loop went round a rounding step of the diameter ended with "计算步骤反复
 // 改变数据", later with "计算不收敛" naming a field. The loop settles them now: each is done or
 // stops on what its design says, never with an error.

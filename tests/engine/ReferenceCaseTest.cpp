@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Numbers.h"
+#include "core/PlausibleRanges.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace kolvane::test {
@@ -72,6 +73,10 @@ TEST_P(ReferenceCase, AgreesPassByPass) {
     for (const std::string& line : form.MemoMessage().Lines())
       if (line.rfind("设计校核", 0) != 0) messages.push_back(line);
     EXPECT_EQ(messages, expected.at("messages").get<std::vector<std::string>>());
+    // A case from a textbook is one an engineer believes.
+    if (env.status.outcome == PassOutcome::Succeeded) {
+      EXPECT_EQ(ImplausibleValues(env), std::vector<std::string>{});
+    }
     std::vector<std::string> boxes;
     for (const auto& b : host.boxes)
       boxes.push_back(b.text);
