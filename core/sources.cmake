@@ -18,6 +18,7 @@ set(KOLVANE_CORE_SOURCES
   PassStops.cpp
   DesignChecks.cpp
   WholeMillimetreDiameter.cpp
+  RatingState.cpp
   CommonPass.cpp
   TrayTypePass.cpp
   DiameterTools.cpp

@@ -116,7 +116,7 @@ void RatingSession::AppendToReport(report::Report& report) const {
 }
 
 void RatingSession::StageMadeMainCase() {
-  diameterSlack_ = kDiameterTolerance;
+  diameterSlack_ = 0;
 }
 
 void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResult& stage) {
