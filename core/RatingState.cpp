@@ -73,11 +73,11 @@ void EnterDiameterMode(CalcEnv& env) {
 
 std::string DiameterModeLine(const KolvaneForm& form) {
   if (IsRatingCase(form)) {
-    return "校核: 塔径 " + FormatGeneral(form.Field(Var::D).ValueSI() * 1000, 15, 0) + " mm 固定";
+    return "校核: 塔径 " + FormatShown(form.Field(Var::D).ValueSI() * 1000) + " mm 固定";
   }
   const TEditD& kf = form.Field(Var::kf);
   if (!kf.HoldsNumber()) return {};
-  return "设计: 由泛点率 " + FormatGeneral(kf.ValueSI(), 15, 0) + " % 定塔径";
+  return "设计: 由泛点率 " + FormatShown(kf.ValueSI()) + " % 定塔径";
 }
 
 }  // namespace kolvane

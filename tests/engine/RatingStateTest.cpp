@@ -108,6 +108,20 @@ TEST_F(RatingFixture, EmptyingTheSpecifiedDiameterSizesAtThePercentOfFloodRated)
   EXPECT_NEAR(SI(Var::D), 1.2, 0.0015);  // whole millimetres near the diameter rated
 }
 
+// A project the former specify-diameter command left: 泛点率 typed, the diameter brought to
+// 指定塔径. It opens rated at that diameter, which it keeps.
+TEST_F(RatingFixture, ACaseBroughtToItsSpecifiedDiameterBeforeKeepsIt) {
+  Settle();
+  const std::string diameter = F(Var::D).Text();
+  const double flood = SI(Var::kf);
+  F(Var::D0).SetText(diameter);
+  Settle();
+  ASSERT_EQ(env.status.outcome, PassOutcome::Succeeded) << env.status.Why();
+  EXPECT_TRUE(Rating());
+  EXPECT_EQ(F(Var::D).Text(), diameter);
+  EXPECT_NEAR(SI(Var::kf), flood, 0.1);  // the diameter was whole millimetres of it
+}
+
 TEST_F(RatingFixture, ASpecifiedDiameterWinsOverATypedOne) {
   F(Var::kf).SetText("");
   F(Var::D).SetText("1.25");
