@@ -5,13 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "core/CommonPass.h"
 #include "core/DiameterTools.h"
+#include "core/RatingState.h"
 #include "core/TrayTypePass.h"
 #include "links/SimulatorLinks.h"
 #include "settings/UnitParams.h"
@@ -126,6 +127,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
   env_.onStatusChanged = [this] {
     ShowPassStatus(env_.status, *statusPanels_[0], form_, widgets_);
+    modePanel_->setText(Q(DiameterModeLine(form_)));
     if (env_.status.OutOfDate() && painter_.MarkOutOfDate()) ShowPictures();
     // A pass follows every change of the case, the settings' included.
     ratingPage_->CheckDesign();
