@@ -11,6 +11,7 @@
 #include "cli/ProfileInput.h"
 #include "core/Csv.h"
 #include "core/KolvaneForm.h"
+#include "core/RatingState.h"
 #include "core/RelationSolver.h"
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
@@ -19,8 +20,10 @@
 #include "rating/ColumnRating.h"
 #include "rating/DesignKey.h"
 #include "rating/RatingOutput.h"
+#include "rating/RatingSession.h"
 #include "settings/UnitParams.h"
 #include "study/CaseRun.h"
+#include "study/CaseSetup.h"
 #include "study/ConsoleHost.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/SieveCase.h"
@@ -81,9 +84,9 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
   int compared = 0;
   for (const StageResult& r : rating.stages) {
     if (!r.Rated()) continue;
-    // The design opened as calc opens it; the diameter typed as it stands over the computed
-    // one and the percent of flood let to the relations; the stage's loads as calc --profile
-    // --stage writes them; two passes, as calc settles an opened project.
+    // As kolvane-cli calc DESIGN --profile PROFILE --stage N --set D0D=1632 --unit D0D=mm
+    // runs: the design opened, the stage's loads, the design's diameter specified, and two
+    // passes, as calc settles an opened project.
     KolvaneForm form;
     std::ostream quiet(nullptr);
     study::ConsoleHost host(quiet);
@@ -91,17 +94,16 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     CalcEnv env(form, params, host, cfactor);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
-    UpdateTrayControls(env);
-    ASSERT_TRUE(ReadProjectFile(env, kDesign));
-    const std::string diameter = form.Field(Var::D).Text();
-    ClearComputed(form.Field(Var::D));
-    form.Field(Var::D).SetText(diameter);
-    ClearComputed(form.Field(Var::kf));
-    form.Field(Var::kf).SetMyResolved(true);
+    const study::CaseBase base{kDesign, ""};
+    study::OpenBase(env, params, base);
     cli::ApplyProfile(form, {kProfile, "", std::to_string(r.stage)});
+    study::CaseInput input;
+    input.units = {"D0D=mm"};
+    input.sets = {"D0D=1632"};
+    study::ApplyLayers(form, {&input});
     study::CaseRun run(env, host, quiet);
-    run.Settle(2, false);
-
+    run.Settle(study::SettlingOf(base));
+    EXPECT_EQ(form.Field(Var::D).Text(), "1632") << "stage " << r.stage;
     ASSERT_EQ(run.Status().outcome == PassOutcome::Succeeded, r.state == StageState::Done)
         << "stage " << r.stage << ": " << r.reason;
     if (r.state != StageState::Done) continue;
@@ -261,17 +263,25 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
     WriteProjectFile(f, typed, true);
   });
   ASSERT_FALSE(HasFatalFailure());
+  // Saved as a rating case at that diameter: rated there, nothing to say.
+  const std::string rated = (scratch / "rated.try").string();
+  ASSERT_EQ(test::RunCli("calc '" + kDesign + "' --set D0D=1.632 --save '" + rated +
+                         "' --params /nonexistent/Params.ini")
+                .status,
+            0);
   const struct {
     std::string design;
     bool notice;
-  } cases[] = {{kDesign, true}, {typed, false}};
+  } cases[] = {{kDesign, true}, {typed, false}, {rated, false}};
   const StageRange range{10, 16};
   const std::string expected = RatingCsv(Rate(kDesign, kProfile, 1, range));
   for (const auto& c : cases) {
     const RatingDesign design = DesignFromFile(c.design, params);
     EXPECT_EQ(design.diameterFixed, c.notice) << c.design;
     EXPECT_DOUBLE_EQ(design.diameter, 1.632) << c.design;
-    EXPECT_DOUBLE_EQ(design.designFlood, 60) << c.design;
+    if (c.design != rated) {
+      EXPECT_DOUBLE_EQ(design.designFlood, 60) << c.design;
+    }
     ASSERT_EQ(design.notices.size(), c.notice ? 1u : 0u) << c.design;
     if (c.notice) {
       EXPECT_EQ(design.notices[0], std::string(kDiameterTakenAsItStands) + "1632 mm");
@@ -283,6 +293,27 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
     ASSERT_EQ(rating.stages[4].stage, 14);
     EXPECT_NEAR(rating.stages[4].percentFlood, 60, 0.1);
   }
+}
+
+// The page's double-click: the stage becomes the main case, rated at the design's diameter.
+TEST_F(Rating, AStageMadeTheMainCaseIsRatedAtTheDesignsDiameter) {
+  const ColumnRating rating = Rate(kDesign, kProfile, 2, {29, 29});
+  ASSERT_EQ(rating.stages.size(), 1u);
+  const StageResult& stage = rating.stages[0];
+  ASSERT_EQ(stage.state, StageState::Done) << stage.reason;
+  KolvaneForm form;
+  std::ostream quiet(nullptr);
+  study::ConsoleHost host(quiet);
+  SmithCapacityFactor cfactor;
+  CalcEnv env(form, params, host, cfactor);
+  const study::CaseBase base{kDesign, ""};
+  study::OpenBase(env, params, base);
+  study::CaseRun(env, host, quiet).Settle(study::SettlingOf(base));
+  MakeStageMainCase(env, rating, stage);
+  EXPECT_TRUE(IsRatingCase(form));
+  EXPECT_EQ(form.Field(Var::D).Text(), "1632");
+  EXPECT_EQ(form.Field(Var::kf).Color(), RelationColor(5));
+  EXPECT_EQ(Value(form, Var::kf), stage.percentFlood);
 }
 
 // What the window compares to tell a rating out of date: what the stages take from the design,
