@@ -6,6 +6,7 @@
 #include <QImage>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "cli/ProfileInput.h"
@@ -390,6 +391,48 @@ TEST(RatingDesignTest, ADesignWithoutDiameterIsRefused) {
   KolvaneForm form;
   test::EnterSieveCase(form);
   EXPECT_THROW(DesignFromForm(form, true), std::invalid_argument);
+}
+
+// Through the programs themselves: every row of rate-column is calc's case at the design's
+// diameter, to the last digit.
+TEST(RateColumnCli, EachRowIsCalcAtTheDesignsDiameter) {
+  const std::string params = " --params /nonexistent/Params.ini";
+  const test::CliOutput rated = test::RunCli("rate-column '" + kDesign + "' '" + kProfile +
+                                             "' --format json --jobs 2" + params);
+  ASSERT_EQ(rated.status, 2) << rated.err;
+  const nlohmann::json stages = nlohmann::json::parse(rated.out)["stages"];
+  int compared = 0;
+  for (const nlohmann::json& row : stages) {
+    if (row["state"] == "not rated") continue;
+    const int stage = row["stage"].get<int>();
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    const test::CliOutput calc =
+        test::RunCli("calc '" + kDesign + "' --json --profile '" + kProfile + "' --stage " +
+                     std::to_string(stage) + " --set D0D=1632 --unit D0D=mm" + params);
+    const nlohmann::json c = nlohmann::json::parse(calc.out);
+    EXPECT_EQ(c["status"], row["state"]);
+    std::map<std::string, nlohmann::json> si;
+    for (const nlohmann::json& f : c["fields"]) {
+      si[f["name"].get<std::string>()] = f["si"];
+      if (f["name"] == "DD") {
+        EXPECT_EQ(f["value"], "1632");
+      }
+    }
+    for (const auto& [key, field] : {std::pair{"percentFlood", "kfD"},
+                                     {"downcomerFlood", "FaFD"},
+                                     {"weeping", "FallD"},
+                                     {"residenceS", "TaoD"},
+                                     {"upperLimit", "OsUD"},
+                                     {"lowerLimit", "OsDD"}}) {
+      EXPECT_EQ(row[key], si[field]) << key;
+    }
+    std::vector<std::string> checks;
+    for (const std::string line : c["checks"])
+      if (line != "设计校核: 全部通过") checks.push_back(line);
+    EXPECT_EQ(row["checks"].get<std::vector<std::string>>(), checks);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 28);
 }
 
 TEST(RateColumnCli, OutputAndExitStatus) {
