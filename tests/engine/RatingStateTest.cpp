@@ -132,6 +132,17 @@ TEST_F(RatingFixture, ASpecifiedDiameterWinsOverATypedOne) {
   EXPECT_TRUE(F(Var::kf).HoldsNumber());
 }
 
+// The design check reads the percent of flood whoever gave it.
+TEST_F(RatingFixture, ARatedPercentOfFloodAboveTheLimitFailsTheCheck) {
+  F(Var::D0).SetText("0.97");
+  Settle();
+  ASSERT_EQ(env.status.outcome, PassOutcome::Succeeded) << env.status.Why();
+  EXPECT_GT(SI(Var::kf), 85);
+  EXPECT_EQ(env.status.designChecks,
+            std::vector<std::string>{"设计校核: 泛点率 " + FormatGeneral(SI(Var::kf), 4, 0) +
+                                     "% 高于 85%"});
+}
+
 TEST_F(RatingFixture, ASpecifiedDiameterUnderAMillimetreStops) {
   for (const char* D0 : {"0.0004", "0", "-1.2"}) {
     SCOPED_TRACE(D0);
