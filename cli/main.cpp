@@ -186,7 +186,10 @@ int main(int argc, char** argv) {
   calcCmd->add_option("project", calc.project, "Project file (.try) to open first");
   calcCmd->add_option("--template", calc.templateFile, "Start from a template (.trt) as New does");
   calcCmd->add_option("--save", calc.saveAs, "Write the project to this file after the run");
-  calcCmd->add_option("--set", calc.input.sets, "FIELD=VALUE in the field's shown unit")
+  calcCmd
+      ->add_option("--set", calc.input.sets,
+                   "FIELD=VALUE in the field's shown unit; D0D=DIAMETER rates the column at "
+                   "that diameter (percent of flood a result), D0D= sizes it again")
       ->allow_extra_args(false);
   calcCmd
       ->add_option("--unit", calc.input.units,

@@ -16,6 +16,7 @@
 #include "core/DowncomerGeometry.h"
 #include "core/Numbers.h"
 #include "core/PassStops.h"
+#include "core/RatingState.h"
 #include "core/RelationSolver.h"
 #include "core/Relations.h"
 #include "core/TrayTypePass.h"
@@ -192,7 +193,8 @@ double WholeMillimetres(double metres) {
 
 void DiameterToWholeMillimetres(CalcEnv& env) {
   TEditD& D = env.F(Var::D);
-  if (D.Text().empty()) return;
+  // A column rated at its diameter keeps that diameter exactly.
+  if (D.Text().empty() || IsRatingCase(env.form)) return;
   double rounded = WholeMillimetres(D.ValueSI());
   RefuseNoDiameter(env, rounded);
   D.SetValueSI(rounded);
@@ -652,6 +654,7 @@ void RunPass(CalcEnv& env) {
   form.MemoMessage().Clear();
   env.Message(kCalcStarted);
   env.host.ProcessMessages();
+  EnterDiameterMode(env);
 
   // Nothing changed since the last pass ended: the diameter is where that pass settled it (the
   // loop checks that relation 6 gives there what it gave). Otherwise it is settled anew.

@@ -1,6 +1,5 @@
 #include "core/DiameterTools.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,31 +12,6 @@
 namespace kolvane {
 
 namespace {
-
-constexpr double kRelaxation = 0.25;
-
-// Runs the pass, however the iteration ends: the diagrams come back and the cursor returns.
-class IterationScope {
- public:
-  explicit IterationScope(CalcEnv& env) : env_(env) {
-    env_.host.SetAppCursor(CursorShape::HourGlass);
-    env_.diameterIterating = true;
-  }
-  ~IterationScope() {
-    env_.diameterIterating = false;
-    try {
-      if (env_.loadDiagramPaint) env_.loadDiagramPaint();
-    } catch (...) {
-      // A failed repaint must not hide the error that ended the iteration.
-    }
-    env_.host.SetAppCursor(CursorShape::Default);
-  }
-  IterationScope(const IterationScope&) = delete;
-  IterationScope& operator=(const IterationScope&) = delete;
-
- private:
-  CalcEnv& env_;
-};
 
 std::string Pick(CalcEnv& env, const char* prompt, const std::vector<std::string>& items,
                  const std::string& current) {
@@ -74,39 +48,12 @@ const HoleSizes* HoleSizesOf(int type) {
 
 void MUD0Click(CalcEnv& env) {
   env.form.SetRecalcPending(true);
-  TEditD& dd = env.F(Var::D);
-  if (!AllFilled({&env.F(Var::Vs), &env.F(Var::Uf), &env.F(Var::kf), &env.F(Var::D0), &dd})) {
-    IterationScope done(env);
+  if (IsOpen(env.F(Var::D0))) {
+    env.host.ShowMessage(kNoDiameterSpecified);
     return;
   }
-  double Vs = env.SI(Var::Vs);
-  double Uf = env.SI(Var::Uf);
-  double f = env.SI(Var::kf) / 100;
-  double D0 = env.SI(Var::D0);
-  IterationScope scope(env);
-  for (int pass = 0;; ++pass) {
-    env.form.SetRecalcPending(true);
-    double D = dd.ValueSI();
-    if (std::fabs(D - D0) > kDiameterTolerance) {
-      // Only a diameter that relation 6 computes from the percent of flood can follow it.
-      if (dd.Color() != RelationColor(6)) {
-        env.host.ShowMessage(kDiameterNotComputed);
-        return;
-      }
-      if (pass >= kSpecifyDiameterMaxPasses) {
-        env.host.ShowMessage(kDiameterNotReached);
-        return;
-      }
-    }
-    GuardedStep(env, Var::kf, "按指定塔径反求泛点率", {Var::Vs, Var::Uf, Var::kf, Var::D0}, [&] {
-      double slope = -Sqrt(Vs / (kPi * Uf)) * Pow(f, -1.5);
-      f -= kRelaxation * (D - D0) / slope;
-      if (!(f > 0) || !std::isfinite(f)) InvalidOperation();
-    });
-    env.F(Var::kf).SetValueSI(100 * f);
-    DenvDExit(env, nullptr);
-    if (std::fabs(D - D0) <= kDiameterTolerance) return;
-  }
+  // The pass rates the column at the diameter given: no iteration, and the diameter exactly.
+  DenvDExit(env, nullptr);
 }
 
 void MURD0Click(CalcEnv& env) {

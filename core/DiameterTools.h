@@ -1,7 +1,7 @@
 #pragma once
-// Commands that drive the case toward a chosen design: specify the diameter (adjust the percent
-// of flood until the computed diameter is the target), round the diameter to the settings' step,
-// and the four pickers of standard values.
+// Commands that drive the case toward a chosen design: specify the diameter (rate the column at
+// 指定塔径, see core/RatingState.h), round the diameter to the settings' step and rate there, and
+// the four pickers of standard values.
 #include "core/Calculation.h"
 
 namespace kolvane {
@@ -14,11 +14,7 @@ void SBF1Click(CalcEnv& env);
 void SBDClick(CalcEnv& env);
 
 inline constexpr const char* kPickTitle = "Kolvane 参数选择";
-// The specify-diameter iteration gives up after this many passes.
-inline constexpr int kSpecifyDiameterMaxPasses = 100;
-// How close the computed diameter comes to the specified one.
-inline constexpr double kDiameterTolerance = 1e-4;  // m
-inline constexpr const char* kDiameterNotComputed = "塔径不是由泛点率计算的，无法指定塔径!";
-inline constexpr const char* kDiameterNotReached = "指定塔径迭代未能收敛，塔径未达到指定值!";
+inline constexpr const char* kNoDiameterSpecified =
+    "请先在指定塔径 D0D 中输入塔径: 校核按该塔径进行, 泛点率为计算结果。";
 
 }  // namespace kolvane

@@ -20,6 +20,7 @@ set(KOLVANE_CORE_SOURCES
   CapacityFactorNotice.cpp
   DesignChecks.cpp
   WholeMillimetreDiameter.cpp
+  RatingState.cpp
   CommonPass.cpp
   TrayTypePass.cpp
   DiameterTools.cpp

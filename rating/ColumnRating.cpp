@@ -36,27 +36,6 @@ double Value(const KolvaneForm& form, Var v) {
   return f.Enabled() && f.HoldsNumber() ? f.ValueSI() : kNoValue;
 }
 
-// The diameter becomes an input as it stands (one relation 6 computed from the percent of
-// flood, as a user clears it and types it), and the member of relation 5 the user gave is
-// emptied, so that relation 6 gives the vapour velocity and relation 5 the percent of flood.
-// Returns whether the design was computing its diameter; nothing changes without a diameter.
-bool FixDiameter(KolvaneForm& form, bool& floodResult) {
-  TEditD& D = form.Field(Var::D);
-  floodResult = D.Enabled() && D.HoldsNumber();
-  if (!floodResult) return false;
-  const bool computed = IsCalculated(D);
-  if (computed) {
-    const std::string text = D.Text();
-    ClearComputed(D);
-    D.SetText(text);
-  }
-  for (Var v : {Var::kf, Var::Ur}) {
-    TEditD& f = form.Field(v);
-    if (!IsCalculated(f)) ClearComputed(f);
-  }
-  return computed;
-}
-
 StageState StateOf(PassOutcome outcome) {
   constexpr StageState kStates[] = {StageState::Done, StageState::Incomplete, StageState::Stopped,
                                     StageState::Failed};
@@ -111,16 +90,22 @@ RatingDesign DesignFromForm(const KolvaneForm& form, bool opened) {
   design.designFlood = Value(copy, Var::kf);
   design.passes = Value(copy, Var::DCN);
   design.trayType = copy.TrayType().Text();
-  design.diameterFixed = FixDiameter(copy, design.floodResult);
-  // Without a diameter every stage would size its own column instead of rating this one.
-  if (!design.floodResult) {
+  // A rating case is rated where it is specified; any other design at its diameter as it
+  // stands. Without one every stage would size its own column instead of rating this one.
+  const TEditD& D0 = copy.Field(Var::D0);
+  const bool rated = D0.Enabled() && D0.HoldsNumber();
+  design.diameter = Value(copy, rated ? Var::D0 : Var::D);
+  if (std::isnan(design.diameter)) {
     throw std::invalid_argument("设计没有塔径 DD: 请先计算设计, 全塔校核按设计的塔径进行");
   }
-  design.diameter = Value(copy, Var::D);
+  const TEditD& D = copy.Field(Var::D);
+  design.diameterFixed = !rated && D.Color() == RelationColor(6);
   if (design.diameterFixed) {
     design.notices.push_back(kDiameterTakenAsItStands +
                              FormatGeneral(design.diameter * 1000, 15, 0) + " mm");
   }
+  // Every stage is then a rating case at that diameter, as calc --set D0D=<diameter> makes it.
+  if (!rated) copy.Field(Var::D0).SetValueSI(design.diameter);
   design.record = FormRecordText(copy, false, kNotSaved);
   return design;
 }
@@ -160,10 +145,6 @@ void LoadStageCase(CalcEnv& env, const RatingDesign& design, const links::Profil
   const bool read = ApplyFormFileBytes(env.form, design.record);
   env.calcEnabled = true;
   if (!read) throw std::invalid_argument("the design is no form record");
-  // The percent of flood is otherwise only the user's to give; at a fixed diameter relation 5
-  // computes it, exactly at that diameter. A project file does not keep this, so the stage's
-  // case is no case to save as it stands.
-  if (design.floodResult) env.F(Var::kf).SetMyResolved(true);
   links::WriteStageLoads(env.form, links::LoadsOfStage(stage));
 }
 

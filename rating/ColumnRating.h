@@ -31,18 +31,16 @@ inline constexpr double kGravity = 9.80665;  // m/s2
 inline constexpr const char* kDiameterTakenAsItStands =
     "设计的塔径由泛点率计算, 全塔校核按现有塔径进行, 泛点率为各级的结果: 塔径 ";
 
-// The design every stage starts from: the form's state as a project file holds it, with the
-// diameter an input as it stands and the percent of flood left to the relations.
+// The design every stage starts from: the form's state as a project file holds it, a rating
+// case at the design's diameter (its 指定塔径 D0D holds it), so that the percent of flood is a
+// result.
 struct RatingDesign {
   std::string record;  // form record text (what a project file holds, uncompressed)
   // Settled as kolvane-cli calc settles an opened project (two passes) or a new case (until
   // nothing changes).
   bool opened = true;
-  bool diameterFixed = false;  // the diameter was computed from the percent of flood
-  // The stages compute the percent of flood at the diameter: a project file cannot hold the
-  // percent of flood as a result, so each stage's form is told (set on every design made).
-  bool floodResult = false;
-  double diameter = kNoValue;        // m
+  bool diameterFixed = false;        // the diameter was computed from the percent of flood
+  double diameter = kNoValue;        // m, the diameter the stages are rated at
   double designFlood = kNoValue;     // the design's own percent of flood, when it holds one
   double passes = kNoValue;          // the design's number of passes
   std::string trayType;              // the tray type's item text

@@ -13,7 +13,7 @@ namespace kolvane::rating {
 
 namespace {
 
-// Each stage writes its own; the specify-diameter command's target enters no pass.
+// Each stage writes its own loads; a specified diameter reaches the stages as the diameter.
 constexpr Var kNotDesign[] = {Var::Wv, Var::Denv, Var::Wl, Var::Denl, Var::Sl, Var::D0};
 
 bool Excluded(Var v, bool hasDiameter) {

@@ -5,9 +5,7 @@
 #include <stdexcept>
 
 #include "core/CommonPass.h"
-#include "core/DiameterTools.h"
 #include "core/HttpCapacityFactor.h"
-#include "core/RelationSolver.h"
 #include "links/LinkedLoads.h"
 #include "rating/RatingReport.h"
 #include "settings/ReportSettings.h"
@@ -97,13 +95,12 @@ bool RatingSession::Finish(std::string& error) {
   if (!ended || ended->cancelled) return false;
   result_ = std::move(ended);
   ratedKey_ = std::move(runKey_);
-  diameterSlack_ = 0;
   return true;
 }
 
 std::string RatingSession::DesignChange() const {
   if (!result_) return {};
-  return rating::DesignChange(ratedKey_, KeyOfDesign(env_.form, params_), diameterSlack_);
+  return rating::DesignChange(ratedKey_, KeyOfDesign(env_.form, params_), 0);
 }
 
 void RatingSession::AppendToReport(report::Report& report) const {
@@ -115,27 +112,17 @@ void RatingSession::AppendToReport(report::Report& report) const {
     AppendOutOfDateRating(*result_, change, SignificantFiguresSetting(params_), report);
 }
 
-void RatingSession::StageMadeMainCase() {
-  diameterSlack_ = kDiameterTolerance;
-}
-
 void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResult& stage) {
   KolvaneForm& form = env.form;
-  TEditD& D = form.Field(Var::D);
-  const bool followsFlood = rating.design.diameterFixed && D.Color() == RelationColor(6) &&
-                            std::isfinite(rating.design.diameter);
-  // The stage's own percent of flood gives the rated diameter at once: the specify-diameter
-  // command then only polishes it, instead of walking the percent of flood over from the
-  // design's, through cases that need not converge.
-  if (followsFlood && std::isfinite(stage.percentFlood))
-    form.Field(Var::kf).SetValueSI(stage.percentFlood);
   links::WriteStageLoads(form, stage.loads);
+  // The stage as it was rated: a rating case at the design's diameter.
+  TEditD& D0 = form.Field(Var::D0);
+  if (std::isfinite(rating.design.diameter) &&
+      !(D0.HoldsNumber() && D0.ValueSI() == rating.design.diameter)) {
+    D0.SetValueSI(rating.design.diameter);
+  }
   for (int pass = 0; pass < 3; ++pass)
     DenvDExit(env, nullptr);
-  if (followsFlood && D.Color() == RelationColor(6)) {
-    form.Field(Var::D0).SetValueSI(rating.design.diameter);
-    MUD0Click(env);
-  }
 }
 
 }  // namespace kolvane::rating

@@ -64,9 +64,6 @@ class RatingSession {
   // The report's section: the rating, or, when the case has changed since, why it holds no
   // numbers. Nothing before a rating ran.
   void AppendToReport(report::Report& report) const;
-  // A stage made the main case: the diameter the specify-diameter command gave the main case
-  // may differ from the rated one by the command's tolerance.
-  void StageMadeMainCase();
 
  private:
   const CalcEnv& env_;
@@ -77,8 +74,6 @@ class RatingSession {
   // What the case was when the run of `result_` started, and when the running one started.
   DesignKey ratedKey_;
   DesignKey runKey_;
-  // How far the diameter may be from the rated one, in m.
-  double diameterSlack_ = 0;
   std::shared_ptr<std::atomic<bool>> cancel_;
   std::thread worker_;
   // What the run's thread hands over to Finish.
@@ -87,10 +82,10 @@ class RatingSession {
   std::string endError_;
 };
 
-// Makes a rated stage the main case: its five values written as the links' OK writes them and
-// three passes, as after the links' dialog. When the rating took the diameter as it stood, the
-// main case's computed diameter is then brought to it with the specify-diameter command, so the
-// load performance diagram shows the tray that was rated.
+// Makes a rated stage the main case: its five values written as the links' OK writes them, the
+// main case made a rating case at the design's diameter (its 指定塔径 D0D), and three passes,
+// as after the links' dialog: the load performance diagram shows the tray that was rated, and
+// the percent of flood is the stage's result, not a typed one.
 void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResult& stage);
 
 }  // namespace kolvane::rating

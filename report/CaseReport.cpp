@@ -6,6 +6,7 @@
 
 #include "core/ComboBoxU.h"
 #include "core/Numbers.h"
+#include "core/RatingState.h"
 #include "report/Report.h"
 #include "report/ReportFields.h"
 #include "report/ReportNumbers.h"
@@ -88,6 +89,8 @@ PrintedReport CasePrintedReport(const KolvaneForm& form, const PassStatus& statu
     blocks.push_back(std::move(notice));
   }
 
+  if (const std::string mode = DiameterModeLine(form); !mode.empty())
+    blocks.push_back(PrintedLines{{mode}});
   blocks.push_back(PrintedHeading{"工艺数据"});
   PrintedFields process;
   AddFields(form, process.fields, digits, {kVapourFields, kLiquidFields});

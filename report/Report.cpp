@@ -5,6 +5,7 @@
 #include "core/ComboBoxU.h"
 #include "core/EditD.h"
 #include "core/Numbers.h"
+#include "core/RatingState.h"
 #include "core/VariableCatalogue.h"
 #include "report/GbkText.h"
 #include "report/ReportFields.h"
@@ -156,6 +157,8 @@ Report BuildReport(const KolvaneForm& form, const PassStatus& status) {
   AppendLine(r, "", 10, false);
   AppendLine(r, "          " + form.TrayType().Text() + "塔流体力学计算报告", 14, true);
   AppendLine(r, "        ━━━━━━━━━━━━━", 14, true);
+  if (const std::string mode = DiameterModeLine(form); !mode.empty())
+    AppendLine(r, "          " + mode, 11, false);
   AppendHeading(r, "       项目信息:");
   AppendFieldLines(form, r, kProjectFields, 4);
   AppendHeading(r, "       工艺数据:");

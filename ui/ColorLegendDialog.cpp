@@ -77,14 +77,15 @@ ColorLegendDialog::ColorLegendDialog(QWidget* parent) : QDialog(parent) {
             .arg(QString::fromUtf8(r.formula)));
   }
   add(ShownColor(clFormula, QPalette::Base), Mark::None,
-      QStringLiteral("银灰色：由公式算出，不能键入。"));
+      QStringLiteral("银灰色：由公式算出，不能键入。校核时塔径也是银灰色：它取自指定塔径。"));
   add(ShownColor(clFormula, QPalette::Base), Mark::Hatched,
       QStringLiteral("斜线底纹、斜体：结果已过期。上次计算未完成，这个值不是当前输入的结果。"));
   add(white, Mark::NotANumber, QStringLiteral("红字红框：不是数字。小数点请用 \".\"。"));
   add(white, Mark::Disabled,
       QStringLiteral("灰色：不可用。当前的塔板类型、流型数或浮阀设置不用此项。"));
-  rows->addWidget(
-      new QLabel(QStringLiteral("标有 [Must input] 的字段必须由你输入，程序从不求解它们。"), this));
+  rows->addWidget(new QLabel(QStringLiteral("标有 [Must input] 的字段必须由你输入，程序从不求解它们"
+                                            "（校核时的泛点率除外：它由关系5求出）。"),
+                             this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
   rows->addWidget(buttons);

@@ -451,7 +451,6 @@ void ColumnRatingPage::StageDoubleClicked(int row) {
       return;
     }
     makeMainCase(result, s);
-    session_.StageMadeMainCase();
     CheckDesign();
     return;
   }

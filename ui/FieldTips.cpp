@@ -184,6 +184,10 @@ QString FieldTip(const TEditD& field) {
                  .arg(r->number)
                  .arg(QString::fromUtf8(r->colourName), QString::fromUtf8(r->formula));
     lines << QStringLiteral("依据：") + Captions(r->members, v) + QStringLiteral("。");
+  } else if (v == Var::D && field.Color() == clFormula) {
+    lines << QStringLiteral(
+        "状态：校核，塔径就是指定塔径 D0D（银灰底色），泛点率由关系5求出。"
+        "清空指定塔径或键入泛点率即回到设计（由泛点率定塔径）。");
   } else if (field.Color() == clFormula) {
     lines << QStringLiteral("状态：由公式算出（银灰底色），不能键入。");
     const QString from = Sources(v);

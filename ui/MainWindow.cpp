@@ -12,6 +12,7 @@
 
 #include "core/CommonPass.h"
 #include "core/DiameterTools.h"
+#include "core/RatingState.h"
 #include "core/TrayTypePass.h"
 #include "correlations/SecondOpinion.h"
 #include "links/SimulatorLinks.h"
@@ -128,6 +129,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
   form_.OnModifiedChanged = [this](bool modified) { saveAction_->setEnabled(modified); };
   env_.onStatusChanged = [this] {
     ShowPassStatus(env_.status, *statusPanels_[0], form_, widgets_);
+    modePanel_->setText(Q(DiameterModeLine(form_)));
     if (env_.status.OutOfDate() && painter_.MarkOutOfDate()) ShowPictures();
     // A pass follows every change of the case, the settings' included.
     ratingPage_->CheckDesign();

@@ -72,6 +72,8 @@ class TFormKolvane : public QMainWindow {
   const LoadDiagramPainter& Painter() const { return painter_; }
   // Panel 0 says when the results are out of date; panel 1 has the load diagram's read-out.
   QLabel* StatusPanel(int index) const { return statusPanels_[index]; }
+  // Says whether the case sizes its column or rates it at a specified diameter.
+  QLabel* ModePanel() const { return modePanel_; }
   QProgressBar* ProgressBar() const { return progress_; }
   QLabel* PublisherCaption() const { return publisher_; }
   QTextEdit* Report() const { return report_; }
@@ -173,6 +175,7 @@ class TFormKolvane : public QMainWindow {
   QLabel* diagram_ = nullptr;
   QLabel* plan_ = nullptr;
   QLabel* statusPanels_[3] = {};
+  QLabel* modePanel_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* publisher_ = nullptr;
   QAction* saveAction_ = nullptr;

@@ -113,6 +113,9 @@ void TFormKolvane::BuildCentral() {
     statusBar()->addWidget(statusPanels_[i]);
   }
   statusPanels_[2]->setFixedWidth(50);
+  modePanel_ = new QLabel(this);
+  modePanel_->setObjectName("DiameterMode");
+  statusBar()->addPermanentWidget(modePanel_);
   auto* progressHost = new QHBoxLayout(statusPanels_[2]);
   progressHost->setContentsMargins(0, 0, 0, 0);
   progress_ = new QProgressBar(statusPanels_[2]);

@@ -113,6 +113,36 @@ TEST(BatchCli, RecordsEqualCalcForTheExample) {
   ExpectSameCase(records[1], json::parse(more.out), "more");
 }
 
+// A load sweep at a specified diameter rates that column on every line: the diameter stays, the
+// percent of flood follows the vapour load, and each record is calc's for the same case.
+TEST(BatchCli, ASweepAtASpecifiedDiameterKeepsTheDiameter) {
+  const std::string examples = KOLVANE_EXAMPLES;
+  ScratchDir dir;
+  kolvane::test::WriteBytes(dir / "sweep.csv",
+                            "id,D0D[mm],VsD[m3/h]\nV2000,1100,2000\nV3240,1100,3240\n"
+                            "V4000,1100,4000\n");
+  auto batch = RunCli("batch '" + (dir / "sweep.csv").string() + "' --base " + examples +
+                      "/sieve-tray.try" + kParams);
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  std::vector<json> records = Records(batch.out);
+  ASSERT_EQ(records.size(), 3u) << batch.err;
+  double flood = 0;
+  for (const json& r : records) {
+    SCOPED_TRACE(r.at("id").dump());
+    const json& D = r.at("fields").at("DD");
+    EXPECT_EQ(D.at("value"), "1100");
+    EXPECT_EQ(D.at("si"), 1.1);
+    const json& kf = r.at("fields").at("kfD");
+    EXPECT_EQ(kf.at("state"), "relation 5");
+    EXPECT_GT(kf.at("si").get<double>(), flood);
+    flood = kf.at("si").get<double>();
+  }
+  auto calc = RunCli("calc --json " + examples +
+                     "/sieve-tray.try --unit D0D=mm --set D0D=1100 --unit VsD=m3/h --set VsD=4000" +
+                     kParams);
+  ExpectSameCase(records[2], json::parse(calc.out), "V4000");
+}
+
 // Cases whose last pass did not succeed: the results a pass wrote are out of date, and neither
 // calc nor the record gives their SI value.
 TEST(BatchCli, RecordsEqualCalcForCasesThatDoNotComplete) {

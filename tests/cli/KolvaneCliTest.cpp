@@ -95,6 +95,42 @@ TEST(KolvaneCli, ProjectsSavedOpenedAndUsedAsTemplates) {
   EXPECT_EQ(t["HTD"]["value"], "450");
 }
 
+// --set D0D rates the column at that diameter; the project saved so opens as a rating case, and
+// a load typed then changes the percent of flood, never the diameter.
+TEST(KolvaneCli, ARatingCaseIsSavedAndOpenedAsOne) {
+  kolvane::test::ScratchDir dir;
+  const std::string saved = "'" + (dir / "rated.try").string() + "'";
+  auto rated = RunCli(kExample + " --json --unit D0D=mm --set D0D=1200 --save " + saved);
+  ASSERT_EQ(rated.status, 0) << rated.err;
+  auto r = Fields(rated.out);
+  EXPECT_EQ(r["DD"]["value"], "1200");
+  EXPECT_EQ(r["DD"]["state"], "computed");
+  EXPECT_EQ(r["kfD"]["state"], "relation 5");
+  EXPECT_EQ(r["UrD"]["state"], "relation 6");
+  EXPECT_LT(r["kfD"]["si"].get<double>(), 70);  // wider than the 1087 mm it sizes to
+
+  auto opened = RunCli(" calc --json " + saved);
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  auto o = Fields(opened.out);
+  for (const char* name : {"D0D", "DD", "kfD", "UrD", "hpD"}) {
+    EXPECT_EQ(o[name]["value"], r[name]["value"]) << name;
+    EXPECT_EQ(o[name]["state"], r[name]["state"]) << name;
+  }
+  auto more = RunCli(" calc --json " + saved + " --set VsD=4000");
+  ASSERT_EQ(more.status, 0) << more.err;
+  auto m = Fields(more.out);
+  EXPECT_EQ(m["DD"]["value"], "1200");
+  EXPECT_GT(m["kfD"]["si"].get<double>(), r["kfD"]["si"].get<double>());
+
+  // Emptying D0D sizes the column again, from the percent of flood the rating gave.
+  auto sized = RunCli(" calc --json " + saved + " --set D0D=");
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  auto z = Fields(sized.out);
+  EXPECT_EQ(z["DD"]["state"], "relation 6");
+  EXPECT_EQ(z["kfD"]["state"], "input");
+  EXPECT_EQ(z["kfD"]["value"], r["kfD"]["value"]);
+}
+
 TEST(KolvaneCli, SaveRespectsWhatIsThere) {
   namespace fs = std::filesystem;
   kolvane::test::ScratchDir dir;

@@ -36,21 +36,18 @@ TEST_F(ToolsFixture, RoundDiameterWithoutDiameterWritesNothing) {
   EXPECT_EQ(F(Var::D0).Text(), "");
 }
 
-TEST_F(ToolsFixture, SpecifyDiameterReachesTheTarget) {
+TEST_F(ToolsFixture, SpecifyDiameterRatesAtExactlyTheTarget) {
   SettledSieveCase();
   double D = SI(Var::D);
-  Enter(Var::D0, "1.3");
-  std::vector<bool> iterating;
-  env.loadDiagramPaint = [&] { iterating.push_back(env.diameterIterating); };
-  MUD0Click(env);
-  EXPECT_NEAR(SI(Var::D), 1.3, 1e-4);
-  EXPECT_LT(SI(Var::kf), 70);  // a wider column runs further from flooding
+  for (const char* D0 : {"1.3", "1.3004"}) {
+    SCOPED_TRACE(D0);
+    Enter(Var::D0, D0);
+    MUD0Click(env);
+    EXPECT_EQ(F(Var::D).Text(), D0);  // not the nearest whole millimetre
+    EXPECT_LT(SI(Var::kf), 70);       // a wider column runs further from flooding
+    EXPECT_EQ(F(Var::kf).Color(), RelationColor(5));
+  }
   EXPECT_NE(D, SI(Var::D));
-  EXPECT_FALSE(env.diameterIterating);
-  ASSERT_FALSE(iterating.empty());
-  EXPECT_FALSE(iterating.back());  // the last repaint comes after the iteration
-  EXPECT_EQ(host.cursors.front(), CursorShape::HourGlass);
-  EXPECT_EQ(host.cursors.back(), CursorShape::Default);
   EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -63,41 +60,13 @@ TEST_F(ToolsFixture, SpecifyDiameterAlreadyMetRunsOnePass) {
   EXPECT_EQ(passes, 2);  // one pass lets events through twice
 }
 
-// The iteration cannot reach the target: it stops with a message, leaves the cursor and the
-// diagrams as they were, and the case as the last pass left it.
-struct UnreachableDiameter : ToolsFixture {
-  void Check(const char* D0, const char* message) {
-    Enter(Var::D0, D0);
-    host.boxes.clear();
-    MUD0Click(env);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, message);
-    EXPECT_FALSE(env.diameterIterating);
-    EXPECT_EQ(host.cursors.back(), CursorShape::Default);
-  }
-};
-
-TEST_F(UnreachableDiameter, DiameterTypedByTheUser) {
+TEST_F(ToolsFixture, RoundDiameterRatesAtTheRoundedDiameter) {
   SettledSieveCase();
-  F(Var::D).SetColor(clWindow);
-  F(Var::D).SetReadOnly(false);
-  Check("1.3", kDiameterNotComputed);
-  EXPECT_EQ(F(Var::kf).Text(), "70");
-}
-
-TEST_F(UnreachableDiameter, TargetBetweenWholeMillimetres) {
-  SettledSieveCase();
-  Check("1.3004", kDiameterNotReached);
-  EXPECT_NEAR(SI(Var::D), 1.3004, 0.002);
-}
-
-TEST_F(ToolsFixture, SpecifyDiameterWithMissingDataOnlyRepaints) {
-  int paints = 0;
-  env.loadDiagramPaint = [&] { ++paints; };
-  MUD0Click(env);
-  EXPECT_EQ(paints, 1);
-  EXPECT_TRUE(form.RecalcPending());
-  EXPECT_EQ(F(Var::kf).Text(), "");
+  ASSERT_EQ(SI(Var::D), 1.158);
+  MURD0Click(env);
+  EXPECT_EQ(SI(Var::D0), 1.2);
+  EXPECT_EQ(SI(Var::D), 1.2);
+  EXPECT_EQ(F(Var::kf).Color(), RelationColor(5));
 }
 
 TEST_F(ToolsFixture, PassesPickerWritesTheTextAndRunsThePass) {

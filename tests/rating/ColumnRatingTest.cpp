@@ -6,11 +6,13 @@
 #include <QImage>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "cli/ProfileInput.h"
 #include "core/Csv.h"
 #include "core/KolvaneForm.h"
+#include "core/RatingState.h"
 #include "core/RelationSolver.h"
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
@@ -20,8 +22,10 @@
 #include "rating/ColumnRating.h"
 #include "rating/DesignKey.h"
 #include "rating/RatingOutput.h"
+#include "rating/RatingSession.h"
 #include "settings/UnitParams.h"
 #include "study/CaseRun.h"
+#include "study/CaseSetup.h"
 #include "study/ConsoleHost.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/SieveCase.h"
@@ -82,9 +86,9 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
   int compared = 0;
   for (const StageResult& r : rating.stages) {
     if (!r.Rated()) continue;
-    // The design opened as calc opens it; the diameter typed as it stands over the computed
-    // one and the percent of flood let to the relations; the stage's loads as calc --profile
-    // --stage writes them; two passes, as calc settles an opened project.
+    // As kolvane-cli calc DESIGN --profile PROFILE --stage N --set D0D=1632 --unit D0D=mm
+    // runs: the design opened, the stage's loads, the design's diameter specified, and two
+    // passes, as calc settles an opened project.
     KolvaneForm form;
     std::ostream quiet(nullptr);
     study::ConsoleHost host(quiet);
@@ -93,17 +97,16 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     correlations::AttachSecondOpinion(env);
     LoadDiagramLines lines(env);
     env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
-    UpdateTrayControls(env);
-    ASSERT_TRUE(ReadProjectFile(env, kDesign));
-    const std::string diameter = form.Field(Var::D).Text();
-    ClearComputed(form.Field(Var::D));
-    form.Field(Var::D).SetText(diameter);
-    ClearComputed(form.Field(Var::kf));
-    form.Field(Var::kf).SetMyResolved(true);
+    const study::CaseBase base{kDesign, ""};
+    study::OpenBase(env, params, base);
     cli::ApplyProfile(form, {kProfile, "", std::to_string(r.stage)});
+    study::CaseInput input;
+    input.units = {"D0D=mm"};
+    input.sets = {"D0D=1632"};
+    study::ApplyLayers(form, {&input});
     study::CaseRun run(env, host, quiet);
-    run.Settle(2, false);
-
+    run.Settle(study::SettlingOf(base));
+    EXPECT_EQ(form.Field(Var::D).Text(), "1632") << "stage " << r.stage;
     ASSERT_EQ(run.Status().outcome == PassOutcome::Succeeded, r.state == StageState::Done)
         << "stage " << r.stage << ": " << r.reason;
     if (r.state != StageState::Done) continue;
@@ -267,17 +270,25 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
     WriteProjectFile(f, typed, true);
   });
   ASSERT_FALSE(HasFatalFailure());
+  // Saved as a rating case at that diameter: rated there, nothing to say.
+  const std::string rated = (scratch / "rated.try").string();
+  ASSERT_EQ(test::RunCli("calc '" + kDesign + "' --set D0D=1.632 --save '" + rated +
+                         "' --params /nonexistent/Params.ini")
+                .status,
+            0);
   const struct {
     std::string design;
     bool notice;
-  } cases[] = {{kDesign, true}, {typed, false}};
+  } cases[] = {{kDesign, true}, {typed, false}, {rated, false}};
   const StageRange range{10, 16};
   const std::string expected = RatingCsv(Rate(kDesign, kProfile, 1, range));
   for (const auto& c : cases) {
     const RatingDesign design = DesignFromFile(c.design, params);
     EXPECT_EQ(design.diameterFixed, c.notice) << c.design;
     EXPECT_DOUBLE_EQ(design.diameter, 1.632) << c.design;
-    EXPECT_DOUBLE_EQ(design.designFlood, 60) << c.design;
+    if (c.design != rated) {
+      EXPECT_DOUBLE_EQ(design.designFlood, 60) << c.design;
+    }
     ASSERT_EQ(design.notices.size(), c.notice ? 1u : 0u) << c.design;
     if (c.notice) {
       EXPECT_EQ(design.notices[0], std::string(kDiameterTakenAsItStands) + "1632 mm");
@@ -289,6 +300,27 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
     ASSERT_EQ(rating.stages[4].stage, 14);
     EXPECT_NEAR(rating.stages[4].percentFlood, 60, 0.1);
   }
+}
+
+// The page's double-click: the stage becomes the main case, rated at the design's diameter.
+TEST_F(Rating, AStageMadeTheMainCaseIsRatedAtTheDesignsDiameter) {
+  const ColumnRating rating = Rate(kDesign, kProfile, 2, {29, 29});
+  ASSERT_EQ(rating.stages.size(), 1u);
+  const StageResult& stage = rating.stages[0];
+  ASSERT_EQ(stage.state, StageState::Done) << stage.reason;
+  KolvaneForm form;
+  std::ostream quiet(nullptr);
+  study::ConsoleHost host(quiet);
+  SmithCapacityFactor cfactor;
+  CalcEnv env(form, params, host, cfactor);
+  const study::CaseBase base{kDesign, ""};
+  study::OpenBase(env, params, base);
+  study::CaseRun(env, host, quiet).Settle(study::SettlingOf(base));
+  MakeStageMainCase(env, rating, stage);
+  EXPECT_TRUE(IsRatingCase(form));
+  EXPECT_EQ(form.Field(Var::D).Text(), "1632");
+  EXPECT_EQ(form.Field(Var::kf).Color(), RelationColor(5));
+  EXPECT_EQ(Value(form, Var::kf), stage.percentFlood);
 }
 
 // What the window compares to tell a rating out of date: what the stages take from the design,
@@ -365,6 +397,48 @@ TEST(RatingDesignTest, ADesignWithoutDiameterIsRefused) {
   KolvaneForm form;
   test::EnterSieveCase(form);
   EXPECT_THROW(DesignFromForm(form, true), std::invalid_argument);
+}
+
+// Through the programs themselves: every row of rate-column is calc's case at the design's
+// diameter, to the last digit.
+TEST(RateColumnCli, EachRowIsCalcAtTheDesignsDiameter) {
+  const std::string params = " --params /nonexistent/Params.ini";
+  const test::CliOutput rated = test::RunCli("rate-column '" + kDesign + "' '" + kProfile +
+                                             "' --format json --jobs 2" + params);
+  ASSERT_EQ(rated.status, 2) << rated.err;
+  const nlohmann::json stages = nlohmann::json::parse(rated.out)["stages"];
+  int compared = 0;
+  for (const nlohmann::json& row : stages) {
+    if (row["state"] == "not rated") continue;
+    const int stage = row["stage"].get<int>();
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    const test::CliOutput calc =
+        test::RunCli("calc '" + kDesign + "' --json --profile '" + kProfile + "' --stage " +
+                     std::to_string(stage) + " --set D0D=1632 --unit D0D=mm" + params);
+    const nlohmann::json c = nlohmann::json::parse(calc.out);
+    EXPECT_EQ(c["status"], row["state"]);
+    std::map<std::string, nlohmann::json> si;
+    for (const nlohmann::json& f : c["fields"]) {
+      si[f["name"].get<std::string>()] = f["si"];
+      if (f["name"] == "DD") {
+        EXPECT_EQ(f["value"], "1632");
+      }
+    }
+    for (const auto& [key, field] : {std::pair{"percentFlood", "kfD"},
+                                     {"downcomerFlood", "FaFD"},
+                                     {"weeping", "FallD"},
+                                     {"residenceS", "TaoD"},
+                                     {"upperLimit", "OsUD"},
+                                     {"lowerLimit", "OsDD"}}) {
+      EXPECT_EQ(row[key], si[field]) << key;
+    }
+    std::vector<std::string> checks;
+    for (const std::string line : c["checks"])
+      if (line != "设计校核: 全部通过") checks.push_back(line);
+    EXPECT_EQ(row["checks"].get<std::vector<std::string>>(), checks);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 28);
 }
 
 TEST(RateColumnCli, OutputAndExitStatus) {
