@@ -272,7 +272,7 @@ TEST_F(Rating, ADiameterTheDesignComputesIsRatedAsItStandsAndSaidOnce) {
   ASSERT_FALSE(HasFatalFailure());
   // Saved as a rating case at that diameter: rated there, nothing to say.
   const std::string rated = (scratch / "rated.try").string();
-  ASSERT_EQ(test::RunCli("calc '" + kDesign + "' --set D0D=1.632 --save '" + rated +
+  ASSERT_EQ(test::RunCli("calc '" + kDesign + "' --set D0D=1632 --unit D0D=mm --save '" + rated +
                          "' --params /nonexistent/Params.ini")
                 .status,
             0);
