@@ -143,6 +143,30 @@ double DryTrayCoefficient(CalcEnv& env, double phiN, double Fo) {
   }
 }
 
+// Gravity as each formula of the method prints it; kept as printed so the numbers stay the
+// method's (the column rating's kPa uses the standard 9.80665, the unit table's kg/m 9.807).
+//
+// Dry-tray head, every tray type:
+//   h_d = (u_o / C_o)² · ρ_V / (2g · ρ_L)
+//   h_d  head lost through the holes or valves, m of liquid
+//   u_o  hole velocity, m/s;  C_o  orifice coefficient of the tray type (DryTrayCoefficient)
+//   ρ_V, ρ_L  vapour and liquid density, kg/m³;  2g = 19.62 m/s² (g = 9.81)
+// It is the orifice equation, valid wherever C_o is; the coefficient's own fits carry the range.
+constexpr double kTwiceGravityDryTray = 19.62;  // m/s²
+//
+// Whole-tray drop of the two trapezoid valve trays (梯形导向浮阀, 斜孔梯形浮阀), an empirical fit
+// of the method for those trays, in SI units:
+//   h_p = 413 · F_o^0.493 · h_w^0.321 · L_I^0.169 / (g · ρ_L)
+//   h_p  tray pressure drop, m of liquid (413 · … is a pressure, Pa, divided by g · ρ_L)
+//   F_o  hole F-factor u_o · √ρ_V, (kg/m)^0.5/s;  h_w  weir height, m
+//   L_I  liquid load per width of flow, m³/(h·m): 7200 · L_s / (L_w + D) / passes, with L_s in
+//        m³/s, the weir length L_w and the diameter D in m as the mean width of flow
+//   g = 9.8 m/s²
+// The liquid layer's drop is what is left over the dry-tray head. The method gives no range for
+// it; it is evaluated as it stands, and a negative liquid-layer drop is a design check.
+constexpr double kGravityTrapezoidDrop = 9.8;  // m/s²
+constexpr double kTrapezoidDropFactor = 413;   // Pa
+
 void TrayPressureDrop(CalcEnv& env) {
   if (!AllFilled({&env.F(Var::Vs), &env.F(Var::n), &env.F(Var::Do), &env.F(Var::kfa),
                   &env.F(Var::D), &env.F(Var::Denv), &env.F(Var::Denl), &env.F(Var::Hl),
@@ -159,12 +183,13 @@ void TrayPressureDrop(CalcEnv& env) {
   double phiN = n * Do * Do / ((1 - 0.01 * env.SI(Var::kfa)) * D * D);
   double C = DryTrayCoefficient(env, phiN, Fo);
   double ratio = Uo / C;
-  double Hd = ratio * ratio * Denv / (19.62 * Denl);
+  double Hd = ratio * ratio * Denv / (kTwiceGravityDryTray * Denl);
   double hp = env.SI(Var::Hl) + Hd;
   int type = env.TrayType();
   if (type == kTrapezoidGuidedValve || type == kSlantHoleTrapezoidValve) {
     double LI5 = 7200 * env.SI(Var::Ls) / (env.SI(Var::Lw) + D) / env.SI(Var::DCN);
-    hp = Pow(Fo, 0.493) * 413 / (9.8 * Denl) * Pow(env.SI(Var::Hw), 0.321) * Pow(LI5, 0.169);
+    hp = Pow(Fo, 0.493) * kTrapezoidDropFactor / (kGravityTrapezoidDrop * Denl) *
+         Pow(env.SI(Var::Hw), 0.321) * Pow(LI5, 0.169);
     SetFormula(env.F(Var::Hl), hp - Hd);
   }
   SetFormula(env.F(Var::Hd), Hd);

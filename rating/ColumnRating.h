@@ -24,6 +24,7 @@ class KolvaneForm;
 namespace kolvane::rating {
 
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+// Standard gravity, for a tray drop in kPa: the method's own formulas keep the g they print.
 inline constexpr double kGravity = 9.80665;  // m/s2
 
 // What is said once when the design's diameter followed its percent of flood; the diameter in
