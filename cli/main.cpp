@@ -21,7 +21,6 @@
 #include "core/TrayTypePass.h"
 #include "correlations/CrossChecksJson.h"
 #include "correlations/SecondOpinion.h"
-#include "diagrams/LoadDiagramLines.h"
 #include "diagrams/LoadDiagramPainter.h"
 #include "diagrams/ReportPictures.h"
 #include "project/ProjectCommands.h"
@@ -33,6 +32,7 @@
 #include "study/CaseRun.h"
 #include "study/CaseSetup.h"
 #include "study/ConsoleHost.h"
+#include "study/HeadlessCase.h"
 
 namespace {
 
@@ -94,20 +94,13 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
   cli::CommandSettings settings(o.settings, programDir);
   TFormParams& params = settings.params;
   auto cfactor = MakeCapacityFactorSource(settings.cfactorUrl);
-  KolvaneForm form;
-  study::ConsoleHost host(std::cerr, "kolvane-cli: ");
-  CalcEnv env(form, params, host, *cfactor);
-  correlations::AttachSecondOpinion(env);
+  study::HeadlessCase c(params, *cfactor, std::cerr, "kolvane-cli: ");
+  KolvaneForm& form = c.Form();
+  study::ConsoleHost& host = c.Console();
+  CalcEnv& env = c.Env();
   // A run that draws nothing only computes the diagram's lines: the same values and checks.
   std::optional<LoadDiagramPainter> painter;
-  std::optional<LoadDiagramLines> lines;
-  if (o.DrawsPictures()) {
-    painter.emplace(env);
-    env.loadDiagramPaint = [&painter] { painter->LoadDiagramPaint(); };
-  } else {
-    lines.emplace(env);
-    env.loadDiagramPaint = [&lines] { lines->LoadDiagramPaint(); };
-  }
+  if (o.DrawsPictures()) c.Calc().PaintWith(painter.emplace(env));
   const study::CaseBase base{o.project, o.templateFile};
   study::OpenBase(env, params, base);
   std::optional<cli::ProfileApplied> profile;
@@ -150,7 +143,7 @@ int RunCalc(const CalcOptions& o, const std::filesystem::path& programDir) {
     result["crossChecks"] = nullptr;
     if (drawn) {
       result["crossChecks"] = correlations::CrossChecksJson(correlations::RateCrossChecks(env));
-      const DiagramData& data = painter ? painter->Data() : lines->Data();
+      const DiagramData& data = painter ? painter->Data() : c.Calc().Lines();
       result["diagram"] = {{"values", data.values}, {"weepPointIndex", data.weepPointIndex}};
     }
     std::cout << result.dump(2) << '\n';

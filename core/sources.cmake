@@ -22,6 +22,7 @@ set(KOLVANE_CORE_SOURCES
   WholeMillimetreDiameter.cpp
   RatingState.cpp
   CommonPass.cpp
+  Settling.cpp
   TrayTypePass.cpp
   DiameterTools.cpp
   ProgramFolders.cpp

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/ProgramFolders.h"
 #include "core/RelationSolver.h"
+#include "core/Settling.h"
 #include "project/MruUnit.h"
 #include "project/SaveFormData.h"
 #include "settings/UnitParams.h"
@@ -193,8 +194,7 @@ void ProjectCommands::FinishOpen() {
   // Save would write these fields over the project that was open before.
   std::exception_ptr passError;
   try {
-    DenvDExit(calc_, nullptr);
-    DenvDExit(calc_, nullptr);
+    Settle(calc_, SettlingAfter(SettleAfter::WindowOpen));
   } catch (const EAbort&) {
   } catch (...) {
     passError = std::current_exception();

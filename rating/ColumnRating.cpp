@@ -16,13 +16,13 @@
 #include "core/SmithCorrelation.h"
 #include "core/TrayTypePass.h"
 #include "correlations/SecondOpinion.h"
-#include "diagrams/LoadDiagramLines.h"
 #include "links/LinkedLoads.h"
 #include "project/ProjectCommands.h"
 #include "project/SaveFormData.h"
 #include "settings/UnitParams.h"
 #include "study/CaseRun.h"
 #include "study/ConsoleHost.h"
+#include "study/HeadlessCase.h"
 
 namespace kolvane::rating {
 
@@ -157,14 +157,12 @@ StageResult RateStage(const RatingDesign& design, const links::ProfileColumn& co
   r.reason = NotRatedReason(column, stage);
   if (!r.reason.empty()) return r;
   try {
-    KolvaneForm form;
-    std::ostream quiet(nullptr);
-    study::ConsoleHost host(quiet);
-    CalcEnv env(form, settings, host, cfactor);
-    correlations::AttachSecondOpinion(env);
-    LoadDiagramLines lines(env);
-    env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
+    study::HeadlessCase c(settings, cfactor);
+    KolvaneForm& form = c.Form();
+    study::ConsoleHost& host = c.Console();
+    CalcEnv& env = c.Env();
     LoadStageCase(env, design, stage);
+    std::ostream quiet(nullptr);
     study::CaseRun run(env, host, quiet);
     run.Settle(study::SettlingOf(design.opened));
     const PassStatus& status = run.Status();

@@ -6,6 +6,7 @@
 
 #include "core/CommonPass.h"
 #include "core/HttpCapacityFactor.h"
+#include "core/Settling.h"
 #include "links/LinkedLoads.h"
 #include "rating/RatingReport.h"
 #include "settings/ReportSettings.h"
@@ -121,8 +122,7 @@ void MakeStageMainCase(CalcEnv& env, const ColumnRating& rating, const StageResu
       !(D0.HoldsNumber() && D0.ValueSI() == rating.design.diameter)) {
     D0.SetValueSI(rating.design.diameter);
   }
-  for (int pass = 0; pass < 3; ++pass)
-    DenvDExit(env, nullptr);
+  Settle(env, SettlingAfter(SettleAfter::Link));
 }
 
 }  // namespace kolvane::rating

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "correlations/SecondOpinion.h"
-#include "diagrams/LoadDiagramLines.h"
 #include "settings/UnitParams.h"
 #include "study/BatchInput.h"
 #include "study/CaseRun.h"
 #include "study/CaseSetup.h"
+#include "study/HeadlessCase.h"
 
 namespace kolvane::study {
 
@@ -37,16 +37,12 @@ constexpr size_t kRecordBytes = 16 * 1024;
 // read afterwards: the workers copy it back over their own forms, case by case, at once.
 struct BaseCase {
   BaseCase(const TFormParams& params, const BatchOptions& options)
-      : cfactor(options.makeCapacityFactor()), env(form, params, host, *cfactor) {
-    correlations::AttachSecondOpinion(env);
-    OpenBase(env, params, options.base);
+      : cfactor(options.makeCapacityFactor()), c(params, *cfactor) {
+    OpenBase(c.Env(), params, options.base);
   }
 
-  KolvaneForm form;
-  std::ostream quiet{nullptr};
-  ConsoleHost host{quiet};
   std::unique_ptr<CapacityFactorSource> cfactor;
-  CalcEnv env;
+  HeadlessCase c;
 };
 
 // One worker: a form, host and environment of its own. Each case starts from the base's state
@@ -77,13 +73,11 @@ class CaseWorker {
 
  private:
   Tally RunCase(const BatchCase& c, std::string& out) {
-    form_.CopyStateFrom(base_.form);
+    form_.CopyStateFrom(base_.c.Form());
     ConsoleHost host(quiet_);
-    CalcEnv env(form_, params_, host, *cfactor_);
-    correlations::AttachSecondOpinion(env);
-    CopyCalcState(env, base_.env);
-    LoadDiagramLines lines(env);
-    env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
+    CaseEnv calc(form_, params_, host, *cfactor_);
+    CalcEnv& env = calc.Env();
+    CopyCalcState(env, base_.c.Env());
     ApplyLayers(form_, {&c.input});
     CaseRun run(env, host, quiet_);
     run.Settle(settling_);
@@ -93,7 +87,7 @@ class CaseWorker {
     if (drawn && options_.format == RecordFormat::JsonLines)
       crossChecks = correlations::RateCrossChecks(env);
     AppendRecord(options_.format, c.id, c.line, form_, host.Boxes(), run.Status(),
-                 drawn ? &lines.Data() : nullptr, crossChecks ? &*crossChecks : nullptr, out);
+                 drawn ? &calc.Lines() : nullptr, crossChecks ? &*crossChecks : nullptr, out);
     return TallyOf(EndOf(run.Status().outcome));
   }
 

@@ -5,6 +5,7 @@
 #include "core/CommonPass.h"
 #include "core/Errors.h"
 #include "core/RelationSolver.h"
+#include "core/Settling.h"
 #include "core/TrayTypePass.h"
 #include "project/ProjectCommands.h"
 #include "study/CaseSetup.h"
@@ -17,8 +18,6 @@ bool StartFreshCase(CalcEnv& env, const TFormParams& params, const std::string& 
 }
 
 namespace {
-
-constexpr int kMaxSettlingPasses = 10;
 
 std::invalid_argument NoProjectFile(const std::string& file) {
   return std::invalid_argument("'" + file + "' is no project file");
@@ -41,12 +40,6 @@ void OpenBase(CalcEnv& env, const TFormParams& params, const CaseBase& base) {
   if (!base.project.empty() && !ReadProjectFile(env, base.project)) {
     throw NoProjectFile(base.project);
   }
-}
-
-Settling SettlingOf(bool projectOpened, int passes) {
-  if (passes > 0) return {passes, false};
-  if (projectOpened) return {2, false};
-  return {kMaxSettlingPasses, true};
 }
 
 std::string FieldState(const KolvaneForm& form, const TEditD& f) {
@@ -106,10 +99,9 @@ CaseRun::CaseRun(CalcEnv& env, ConsoleHost& host, std::ostream& err)
   host_.BeginSpan(true);
 }
 
-PassStatus CaseRun::Pass() {
-  env_.form.SetRecalcPending(true);
+PassStatus CaseRun::Pass(const std::function<void()>& pass) {
   try {
-    DenvDExit(env_, nullptr);
+    pass();
   } catch (const EAbort&) {
     // The pass has said why it stopped; its status keeps the reason.
   } catch (const std::exception& e) {
@@ -129,19 +121,18 @@ void CaseRun::TypeAndLeave(const TypedStep& step) {
     return;
   }
   edit.SetText(step.value);
-  status_ = Pass();
+  status_ = Pass([this] {
+    env_.form.SetRecalcPending(true);
+    RunOnePass(env_);
+  });
   if (status_.outcome == PassOutcome::Stopped) host_.Report(status_.Why());
 }
 
-void CaseRun::Settle(int limit, bool untilUnchanged) {
+void CaseRun::Settle(const Settling& settling) {
   // The span of the last typing step goes on: a box it showed is not shown again.
   host_.QuietRepeats();
-  for (int pass = 0; pass < limit; ++pass) {
-    if (untilUnchanged) CopyFormTexts(env_.form, before_);
-    status_ = Pass();
-    if (status_.outcome == PassOutcome::Stopped || status_.outcome == PassOutcome::Failed) break;
-    if (untilUnchanged && FormTextsEqual(env_.form, before_)) break;
-  }
+  if (settling.limit <= 0) return;
+  status_ = Pass([&] { kolvane::Settle(env_, settling, before_); });
 }
 
 void CaseRun::ReportEnd() {

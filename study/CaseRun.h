@@ -2,11 +2,13 @@
 // Running a case as the window runs it: the base it starts from (a fresh case as New starts it,
 // or a project as Open gives it), typing into a field and leaving it, the passes until the case
 // settles, and how the last pass ended. `kolvane-cli calc` and the batch share these rules.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/Calculation.h"
+#include "core/Settling.h"
 #include "study/ConsoleHost.h"
 
 namespace kolvane {
@@ -30,17 +32,13 @@ bool StartFreshCase(CalcEnv& env, const TFormParams& params, const std::string& 
 // template or project that is no project file, and the reader's error for a damaged one.
 void OpenBase(CalcEnv& env, const TFormParams& params, const CaseBase& base);
 
-// How many passes settle a case, as each pass is what leaving a field does.
-struct Settling {
-  int limit = 0;
-  bool untilUnchanged = false;  // end once a pass changes no field
-};
-// A case of its own: passes until nothing changes, as the first passes of a new case fill what
-// later steps need; an opened project: the two passes Open gives it. `passes` > 0: exactly that
-// many.
-Settling SettlingOf(bool projectOpened, int passes = 0);
+// How a runner's case settles (RunnerSettling): the two passes Open gives an opened project;
+// passes until nothing changes for a case of its own; `passes` > 0: exactly that many.
+inline Settling SettlingOf(bool projectOpened, int passes = 0) {
+  return RunnerSettling(projectOpened, passes);
+}
 inline Settling SettlingOf(const CaseBase& base, int passes = 0) {
-  return SettlingOf(!base.project.empty(), passes);
+  return RunnerSettling(!base.project.empty(), passes);
 }
 
 // How a case ended, as every runner names and counts it: the one reading of a pass's outcome.
@@ -85,15 +83,16 @@ class CaseRun {
   // Up to `limit` passes, each as leaving a field runs it; with untilUnchanged, they end once
   // a pass changes no field. A stop or an error ends them. A box the last typing step showed
   // is not shown again.
-  void Settle(int limit, bool untilUnchanged);
-  void Settle(const Settling& settling) { Settle(settling.limit, settling.untilUnchanged); }
+  void Settle(const Settling& settling);
+  void Settle(int limit, bool untilUnchanged) { Settle(Settling{limit, untilUnchanged, true}); }
   // How the last pass ended.
   const PassStatus& Status() const { return status_; }
   // Writes why the last pass did not succeed, unless a box of the run has said it already.
   void ReportEnd();
 
  private:
-  PassStatus Pass();
+  // Runs `pass` as the window's error handler would: a stop or error is kept, not raised.
+  PassStatus Pass(const std::function<void()>& pass);
 
   CalcEnv& env_;
   ConsoleHost& host_;

@@ -4,5 +4,6 @@
 set(KOLVANE_STUDY_CASE_SOURCES ConsoleHost.cpp CaseSetup.cpp CaseRun.cpp)
 list(TRANSFORM KOLVANE_STUDY_CASE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # Many cases on worker threads:
-set(KOLVANE_STUDY_SOURCES ${KOLVANE_STUDY_CASE_SOURCES} BatchInput.cpp BatchRecord.cpp Batch.cpp)
+set(KOLVANE_STUDY_SOURCES ${KOLVANE_STUDY_CASE_SOURCES} HeadlessCase.cpp BatchInput.cpp
+  BatchRecord.cpp Batch.cpp)
 list(TRANSFORM KOLVANE_STUDY_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/ REGEX "^[^/]")

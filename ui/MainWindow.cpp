@@ -13,8 +13,8 @@
 #include "core/CommonPass.h"
 #include "core/DiameterTools.h"
 #include "core/RatingState.h"
+#include "core/Settling.h"
 #include "core/TrayTypePass.h"
-#include "correlations/SecondOpinion.h"
 #include "links/SimulatorLinks.h"
 #include "settings/UnitParams.h"
 #include "ui/ColumnRatingPage.h"
@@ -59,7 +59,8 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
     : QMainWindow(parent),
       host_(host),
       params_(params),
-      env_(form_, params, host, cfactor),
+      calc_(form_, params, host, cfactor),
+      env_(calc_.Env()),
       painter_(env_),
       recent_(host, programDir / "kolvane"),
       commands_(form_, env_, params, recent_, host, programDir),
@@ -68,7 +69,6 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
                                                help::ManualCandidates(programDir))),
       links_(std::make_unique<links::SimulatorLinks>()) {
   env_.calcEnabled = false;
-  correlations::AttachSecondOpinion(env_);
   setFont(ProgramFont());
   setWindowTitle(Q(commands_.Caption()));
   commands_.onCaptionChanged = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
@@ -77,10 +77,7 @@ TFormKolvane::TFormKolvane(TFormParams& params, CapacityFactorSource& cfactor, H
     ShowPictures();
   };
   commands_.makeReport = [this] { reports_->MRSimpleClick(); };
-  env_.loadDiagramPaint = [this] {
-    painter_.LoadDiagramPaint();
-    ShowPictures();
-  };
+  calc_.PaintWith(painter_, [this] { ShowPictures(); });
   ConnectChoiceLists(env_);
 
   BuildCentral();
@@ -301,16 +298,12 @@ void TFormKolvane::OpenPendingHandOvers() {
 
 void TFormKolvane::SimulatorLink(const std::function<void()>& dialog) {
   Guarded(dialog);
-  // Whatever the dialog's result, the case is computed three times over, so that values the
-  // first pass derives feed the next.
-  Guarded([this] {
-    for (int pass = 0; pass < 3; ++pass)
-      DenvDExit(env_, nullptr);
-  });
+  // Whatever the dialog's result, the case settles as after every link.
+  Guarded([this] { Settle(env_, SettlingAfter(SettleAfter::Link)); });
 }
 
 void TFormKolvane::LeaveField() {
-  Guarded([this] { DenvDExit(env_, nullptr); });
+  Guarded([this] { RunOnePass(env_); });
 }
 
 void TFormKolvane::ShowPictures() {

@@ -14,6 +14,7 @@
 #include "help/HelpManual.h"
 #include "project/MruUnit.h"
 #include "project/ProjectCommands.h"
+#include "study/HeadlessCase.h"
 #include "ui/StaleResults.h"
 
 class QAction;
@@ -153,7 +154,9 @@ class TFormKolvane : public QMainWindow {
   KolvaneForm form_;
   Host& host_;
   TFormParams& params_;
-  CalcEnv env_;
+  // The window's case computes as every runner's does; its painter paints in place of the lines.
+  study::CaseEnv calc_;
+  CalcEnv& env_;
   LoadDiagramPainter painter_;
   std::unique_ptr<chart::ChartCursorHost> cursorHost_;
   TMostRecentFiles recent_;

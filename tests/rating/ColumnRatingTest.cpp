@@ -27,6 +27,7 @@
 #include "study/CaseRun.h"
 #include "study/CaseSetup.h"
 #include "study/ConsoleHost.h"
+#include "study/HeadlessCase.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/SieveCase.h"
 #include "tests/support/TestFiles.h"
@@ -89,14 +90,11 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     // As kolvane-cli calc DESIGN --profile PROFILE --stage N --set D0D=1632 --unit D0D=mm
     // runs: the design opened, the stage's loads, the design's diameter specified, and two
     // passes, as calc settles an opened project.
-    KolvaneForm form;
-    std::ostream quiet(nullptr);
-    study::ConsoleHost host(quiet);
     SmithCapacityFactor cfactor;
-    CalcEnv env(form, params, host, cfactor);
-    correlations::AttachSecondOpinion(env);
-    LoadDiagramLines lines(env);
-    env.loadDiagramPaint = [&lines] { lines.LoadDiagramPaint(); };
+    study::HeadlessCase c(params, cfactor);
+    KolvaneForm& form = c.Form();
+    CalcEnv& env = c.Env();
+    std::ostream quiet(nullptr);
     const study::CaseBase base{kDesign, ""};
     study::OpenBase(env, params, base);
     cli::ApplyProfile(form, {kProfile, "", std::to_string(r.stage)});
@@ -104,7 +102,7 @@ TEST_F(Rating, EachStageIsASingleCalculationOfTheDesignWithItsLoads) {
     input.units = {"D0D=mm"};
     input.sets = {"D0D=1632"};
     study::ApplyLayers(form, {&input});
-    study::CaseRun run(env, host, quiet);
+    study::CaseRun run(env, c.Console(), quiet);
     run.Settle(study::SettlingOf(base));
     EXPECT_EQ(form.Field(Var::D).Text(), "1632") << "stage " << r.stage;
     ASSERT_EQ(run.Status().outcome == PassOutcome::Succeeded, r.state == StageState::Done)

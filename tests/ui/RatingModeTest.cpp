@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/KolvaneForm.h"
 #include "core/RelationSolver.h"
@@ -51,6 +54,22 @@ TEST_F(RatingModeTest, ASpecifiedDiameterStaysWhenTheVapourLoadRises) {
   EXPECT_EQ(F(Var::D).Color(), RelationColor(6));
   EXPECT_GT(F(Var::D).ValueSI(), 1.2);
   EXPECT_EQ(Mode(), "设计: 由泛点率 70 % 定塔径");
+}
+
+// The window's checks read the operating limits its diagram writes, as every runner's do
+// (tests/rating/OperatingLimitsTest.cpp): the example column rated at 2500 mm weeps.
+TEST_F(RatingModeTest, TheDesignChecksReadTheOperatingLimitsTheDiagramWrites) {
+  window->Commands().MRFMenuClick(KOLVANE_EXAMPLES "/sieve-tray.try");
+  Type(Var::D0, "2500");  // the example shows it in mm
+  Item(Menu("&U 工具"), "&D 指定塔径")->trigger();
+  ASSERT_EQ(window->Env().status.outcome, PassOutcome::Succeeded);
+  const std::vector<std::string>& checks = window->Env().status.designChecks;
+  for (const std::string start :
+       {"设计校核: 操作点低于操作下限(漏液线或液相下限)", "设计校核: 操作点在漏液线以下"}) {
+    EXPECT_TRUE(std::any_of(checks.begin(), checks.end(),
+                            [&](const std::string& check) { return check.starts_with(start); }))
+        << start << " in " << ::testing::PrintToString(checks);
+  }
 }
 
 }  // namespace
