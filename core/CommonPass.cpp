@@ -271,19 +271,15 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
     if (written && !changed) changed = written;
     return written && !d.held;
   };
-  if (TEditD* written = SolveRelation({field(Var::Vs), field(Var::Denv), field(Var::Wv)},
-                                      RelationColor(1), ResidualProduct, "关系1: Wv = Vs × Denv");
+  if (TEditD* written = SolveRelation(f, RelationNumbered(1), ResidualProduct);
       startOver(written)) {
     return written;
   }
-  if (TEditD* written = SolveRelation({field(Var::Ls), field(Var::Denl), field(Var::Wl)},
-                                      RelationColor(2), ResidualProduct, "关系2: Wl = Ls × Denl");
+  if (TEditD* written = SolveRelation(f, RelationNumbered(2), ResidualProduct);
       startOver(written)) {
     return written;
   }
-  if (TEditD* written = SolveRelation(
-          {field(Var::Ls), field(Var::Vs), field(Var::Denl), field(Var::Denv), field(Var::Flv)},
-          RelationColor(3), ResidualFlowParameter, "关系3: Flv = (Ls / Vs) × √(Denl / Denv)");
+  if (TEditD* written = SolveRelation(f, RelationNumbered(3), ResidualFlowParameter);
       startOver(written)) {
     return written;
   }
@@ -315,22 +311,16 @@ TEditD* LoopRound(CalcEnv& env, int& n, DiameterRound& d) {
   }
   if (f.Field(Var::Hl).Text().empty()) SetFormula(f.Field(Var::Hl), 0.036);
   d.askedCapacityFactor = FloodingVelocity(env);
-  if (TEditD* written =
-          SolveRelation({field(Var::DCN), field(Var::kwd), field(Var::kfa)}, RelationColor(4),
-                        ResidualDowncomerArea, "关系4: 降液管面积与堰径比");
+  if (TEditD* written = SolveRelation(f, RelationNumbered(4), ResidualDowncomerArea);
       startOver(written)) {
     return written;
   }
-  if (TEditD* written =
-          SolveRelation({field(Var::kf), field(Var::Uf), field(Var::Ur)}, RelationColor(5),
-                        ResidualPercentFlood, "关系5: Ur = kf / 100 × Uf");
+  if (TEditD* written = SolveRelation(f, RelationNumbered(5), ResidualPercentFlood);
       startOver(written)) {
     return written;
   }
   const std::string before = D.Text();
-  TEditD* written =
-      SolveRelation({field(Var::Vs), field(Var::Ur), field(Var::kfa), &D}, RelationColor(6),
-                    ResidualDiameter, "关系6: D = √(4 Vs / (π Ur (1 − kfa / 100)))");
+  TEditD* written = SolveRelation(f, RelationNumbered(6), ResidualDiameter);
   if (D.Color() == RelationColor(6) && AllFilled({&D})) {
     // The column has the diameter in whole millimetres at once, so that the steps after this
     // one never read a value between two roundings. A diameter under 1 mm is refused here: the

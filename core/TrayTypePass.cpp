@@ -269,8 +269,7 @@ void doDExit(CalcEnv& env, const TComponent* sender, bool warnPitchRatio) {
   // in itself makes way for it.
   TEditD& pitch = env.F(Var::t);
   if (pitch.ProgramValue() && PitchRatioEntered(env)) pitch.SetText("");
-  SolveRelation({&env.F(Var::ktd), &env.F(Var::Do), &env.F(Var::t)}, RelationColor(7),
-                ResidualProduct, "关系7: t = ktd × Do");
+  SolveRelation(env.form, RelationNumbered(7), ResidualProduct);
   // Overlapping holes: nothing that follows from this pitch is a tray.
   TEditD& ktd = env.F(Var::ktd);
   if (!IsOpen(ktd) && ktd.ValueSI() < 1.1) {

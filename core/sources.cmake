@@ -12,6 +12,7 @@ set(KOLVANE_CORE_SOURCES
   VariableCatalogue.cpp
   KolvaneForm.cpp
   RelationSolver.cpp
+  Relations.cpp
   SmithCorrelation.cpp
   DowncomerGeometry.cpp
   CalcErrors.cpp

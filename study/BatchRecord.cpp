@@ -9,6 +9,7 @@
 #include "core/Csv.h"
 #include "core/Numbers.h"
 #include "core/RelationSolver.h"
+#include "core/StaleValue.h"
 #include "correlations/CrossChecksJson.h"
 #include "study/CaseRun.h"
 
@@ -60,7 +61,7 @@ const std::string& UnitShown(const KolvaneForm& form, Var v) {
 // the last pass did not bring up to date is not given.
 std::optional<double> SiValue(const TEditD& field, const PassStatus& status) {
   if (!field.HoldsNumber()) return std::nullopt;
-  if (status.OutOfDate() && field.Enabled() && IsCalculated(field)) return std::nullopt;
+  if (ValueOutOfDate(field, status)) return std::nullopt;
   return field.ValueSI();
 }
 

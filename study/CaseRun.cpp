@@ -5,7 +5,9 @@
 #include "core/CommonPass.h"
 #include "core/Errors.h"
 #include "core/RelationSolver.h"
+#include "core/Relations.h"
 #include "core/Settling.h"
+#include "core/StaleValue.h"
 #include "core/TrayTypePass.h"
 #include "project/ProjectCommands.h"
 #include "study/CaseSetup.h"
@@ -21,11 +23,6 @@ namespace {
 
 std::invalid_argument NoProjectFile(const std::string& file) {
   return std::invalid_argument("'" + file + "' is no project file");
-}
-
-// Relations 6 and 7 share their colour; 7 is the one of the hole pitch.
-bool InRelation7(const KolvaneForm& form, const TEditD& f) {
-  return &f == &form.Field(Var::ktd) || &f == &form.Field(Var::Do) || &f == &form.Field(Var::t);
 }
 
 }  // namespace
@@ -49,17 +46,13 @@ std::string FieldState(const KolvaneForm& form, const TEditD& f) {
     return f.Text().empty() ? "empty" : "input";
   }
   if (f.Color() == clFormula) return "computed";
-  for (int r = 1; r <= 6; ++r) {
-    if (f.Color() == RelationColor(r)) {
-      return "relation " + std::to_string(r == 6 && InRelation7(form, f) ? 7 : r);
-    }
-  }
+  if (const Relation* r = RelationOf(form, f)) return "relation " + std::to_string(r->number);
   return "input";
 }
 
 std::string ResultState(const KolvaneForm& form, const TEditD& f, const PassStatus& status) {
   std::string state = FieldState(form, f);
-  if (status.OutOfDate() && f.Enabled() && IsCalculated(f)) state += ", out of date";
+  if (ValueOutOfDate(f, status)) state += ", out of date";
   return state;
 }
 

@@ -6,28 +6,21 @@
 #include <vector>
 
 #include "core/Colors.h"
+#include "core/Relations.h"
 #include "diagrams/FloodLine.h"
 
 namespace kolvane::ui {
 
 namespace {
 
-constexpr Var kRelation1[] = {Var::Vs, Var::Denv, Var::Wv};
-constexpr Var kRelation2[] = {Var::Ls, Var::Denl, Var::Wl};
-constexpr Var kRelation3[] = {Var::Ls, Var::Vs, Var::Denl, Var::Denv, Var::Flv};
-constexpr Var kRelation4[] = {Var::DCN, Var::kwd, Var::kfa};
-constexpr Var kRelation5[] = {Var::kf, Var::Uf, Var::Ur};
-constexpr Var kRelation6[] = {Var::Vs, Var::Ur, Var::kfa, Var::D};
-constexpr Var kRelation7[] = {Var::ktd, Var::Do, Var::t};
-
-constexpr RelationNote kRelations[] = {
-    {1, "Wv = Vs × Denv", "红色", kRelation1},
-    {2, "Wl = Ls × Denl", "紫色", kRelation2},
-    {3, "Flv = (Ls / Vs) × √(Denl / Denv)", "青色", kRelation3},
-    {4, "kfa = DCN × 弓形面积(kwd)", "绿色", kRelation4},
-    {5, "Ur = kf / 100 × Uf", "亮绿色", kRelation5},
-    {6, "D = √(4 Vs / (π Ur (1 − kfa / 100)))", "橄榄色", kRelation6},
-    {7, "t = ktd × Do", "橄榄色", kRelation7},
+constexpr RelationNote kNotes[] = {
+    {1, "Wv = Vs × Denv", "红色"},
+    {2, "Wl = Ls × Denl", "紫色"},
+    {3, "Flv = (Ls / Vs) × √(Denl / Denv)", "青色"},
+    {4, "kfa = DCN × 弓形面积(kwd)", "绿色"},
+    {5, "Ur = kf / 100 × Uf", "亮绿色"},
+    {6, "D = √(4 Vs / (π Ur (1 − kfa / 100)))", "橄榄色"},
+    {7, "t = ktd × Do", "橄榄色"},
 };
 
 // The quantity in a sentence, indexed by Var.
@@ -145,14 +138,10 @@ QString Captions(std::span<const Var> vars, Var except) {
   return names.join(QStringLiteral("、"));
 }
 
-const RelationNote* RelationOf(const TEditD& field, Var v) {
-  for (const RelationNote& r : kRelations) {
-    if (field.Color() != RelationColor(r.number)) continue;
-    // Relations 6 and 7 share their colour; their members tell them apart.
-    for (Var member : r.members)
-      if (member == v) return &r;
-  }
-  return nullptr;
+// The note of the relation whose result the field holds.
+const RelationNote* NoteOf(const TEditD& field, Var v) {
+  const Relation* r = RelationOf(field, v);
+  return r ? &kNotes[r->number - 1] : nullptr;
 }
 
 QString Sources(Var v) {
@@ -165,7 +154,7 @@ QString Sources(Var v) {
 }  // namespace
 
 std::span<const RelationNote> RelationNotes() {
-  return kRelations;
+  return kNotes;
 }
 
 QString FieldTip(const TEditD& field) {
@@ -179,11 +168,12 @@ QString FieldTip(const TEditD& field) {
                QStringLiteral("：") + QString::fromUtf8(kSentences[static_cast<int>(v)]);
   if (!field.Enabled()) {
     lines << QStringLiteral("状态：不可用（当前的塔板类型、流型数或浮阀设置不用此项）。");
-  } else if (const RelationNote* r = RelationOf(field, v)) {
+  } else if (const RelationNote* r = NoteOf(field, v)) {
     lines << QStringLiteral("状态：由关系%1求出（%2底色）：%3。")
                  .arg(r->number)
                  .arg(QString::fromUtf8(r->colourName), QString::fromUtf8(r->formula));
-    lines << QStringLiteral("依据：") + Captions(r->members, v) + QStringLiteral("。");
+    lines << QStringLiteral("依据：") + Captions(RelationNumbered(r->number).members, v) +
+                 QStringLiteral("。");
   } else if (v == Var::D && field.Color() == clFormula) {
     lines << QStringLiteral(
         "状态：校核，塔径就是指定塔径 D0D（银灰底色），泛点率由关系5求出。"

@@ -15,7 +15,6 @@ struct RelationNote {
   int number;
   const char* formula;     // "Wv = Vs × Denv"
   const char* colourName;  // "红色"
-  std::span<const Var> members;
 };
 std::span<const RelationNote> RelationNotes();
 

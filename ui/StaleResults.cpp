@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "core/RelationSolver.h"
+#include "core/StaleValue.h"
 #include "ui/NumericField.h"
 
 namespace kolvane::ui {
@@ -14,7 +14,7 @@ QString StaleNotice(const PassStatus& status) {
 }
 
 QString StaleFieldHint(const TEditD& field, const PassStatus& status) {
-  if (!status.OutOfDate() || !IsCalculated(field)) return {};
+  if (!ValueOutOfDate(field, status)) return {};
   return QString(kResultsOutOfDate) + "：上次计算未完成\n原因：" +
          QString::fromStdString(status.Why());
 }

@@ -176,6 +176,11 @@ TEST_F(StaleResultsTest, MarkSurvivesTheFieldsRedrawsAndFollowsWhatIsAResult) {
   // Focus in and out redraw it too.
   d->setFocus(Qt::TabFocusReason);
   EXPECT_TRUE(d->MarkedOutOfDate());
+  // A field the case does not use holds no result, as calc and the batch records read it too.
+  model.SetEnabled(false);
+  EXPECT_FALSE(d->MarkedOutOfDate());
+  model.SetEnabled(true);
+  EXPECT_TRUE(d->MarkedOutOfDate());
   // A field the user has taken back is an input, whatever the last pass did.
   model.SetColor(clWindow);
   model.SetReadOnly(false);
